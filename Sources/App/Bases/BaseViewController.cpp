@@ -1,0 +1,117 @@
+#include "Bases/BaseViewController.h"
+
+#include "Bases/NavigationController.h"
+#include "Bases/ViewHelpers.h"
+#include "Platform/Platform.h"
+#include "Services/App/AppServices.h"
+#include "Services/Support/Console.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+BaseViewController::BaseViewController(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , services(services)
+{
+}
+
+BaseViewController::~BaseViewController()
+{
+    // Bindings first, so nothing fires into a half-destroyed screen.
+    disposeBag.dispose();
+    if (m_description.isEmpty()) // never shown: the derived part is already gone
+        m_description = QStringLiteral("<BaseViewController: 0x%1>").arg(quintptr(this), 0, 16);
+    Console::line(QStringLiteral("========= Deinit ") + m_description);
+    delete m_view;
+}
+
+QUrl BaseViewController::viewSource() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quillora/BaseScreen.qml"));
+}
+
+QString BaseViewController::description() const
+{
+    // Taken from the most derived class while the object is whole, so the
+    // destructor can still say which screen went.
+    m_description = QStringLiteral("<%1: 0x%2>")
+                        .arg(QString::fromLatin1(metaObject()->className()))
+                        .arg(quintptr(this), 0, 16);
+    return m_description;
+}
+
+NavigationController *BaseViewController::navigationController() const
+{
+    return m_navigation.data();
+}
+
+void BaseViewController::setNavigationController(NavigationController *navigation)
+{
+    m_navigation = navigation;
+    (void)description();
+}
+
+void BaseViewController::loadViewIfNeeded(QQmlEngine *engine, QSizeF size)
+{
+    if (m_viewLoaded)
+        return;
+    (void)description();
+    if (engine) {
+        QQmlComponent component(engine, viewSource());
+        QObject *object = component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+        m_view = qobject_cast<QQuickItem *>(object);
+        if (!m_view) {
+            qWarning().noquote() << "Screen view failed to load:" << component.errorString();
+            delete object;
+        } else {
+            QQmlEngine::setObjectOwnership(m_view, QQmlEngine::CppOwnership);
+            if (!size.isEmpty())
+                m_view->setSize(size);
+        }
+    }
+    m_viewLoaded = true;
+    viewDidLoad();
+}
+
+void BaseViewController::viewDidLoad()
+{
+    if (m_view)
+        m_view->setProperty("color", ViewHelpers::screenBackground());
+    if (m_navigation)
+        m_navigation->setNavigationBarHidden(true);
+    setupViews();
+    setupRx();
+}
+
+void BaseViewController::viewWillAppear()
+{
+    localize();
+}
+
+void BaseViewController::viewDidAppear()
+{
+    if (m_navigation)
+        m_navigation->setInteractivePopEnabled(false);
+}
+
+void BaseViewController::setupViews()
+{
+    ViewHelpers::addGradientBackground(m_view);
+}
+
+void BaseViewController::setupRx() {}
+
+void BaseViewController::localize() {}
+
+void BaseViewController::showAlert(const QString &title, const QString &message)
+{
+    services.platform().presentAlert(Alert{title, message, QStringLiteral("Yes"), Alert::ButtonStyle::Default});
+}
+
+void BaseViewController::showNotification(const QString &message)
+{
+    services.platform().presentAlert(
+        Alert{QStringLiteral("Notification"), message, QStringLiteral("Yes"), Alert::ButtonStyle::Cancel});
+}

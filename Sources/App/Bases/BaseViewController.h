@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Bases/Reactive/Disposable.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class AppServices;
+class NavigationController;
+class QQmlEngine;
+class QQuickItem;
+
+// Base of every screen. A screen is a C++ controller with a QML view; the
+// navigation container creates the view on first display and drives the life
+// cycle:
+//   view loaded   -> background colour, navigation bar hidden, setupViews(), setupRx()
+//   will appear   -> localize()
+//   did appear    -> back-swipe switched off
+//   released      -> "========= Deinit <description>"
+// Overrides call the base first. Bindings live in disposeBag and end with the screen.
+class BaseViewController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the app")
+public:
+    explicit BaseViewController(AppServices &services, QObject *parent = nullptr);
+    ~BaseViewController() override;
+
+    // The QML file that draws this screen; the base draws an empty screen.
+    [[nodiscard]] virtual QUrl viewSource() const;
+
+    [[nodiscard]] QQuickItem *view() const { return m_view; }
+    [[nodiscard]] bool isViewLoaded() const { return m_viewLoaded; }
+    [[nodiscard]] NavigationController *navigationController() const;
+    [[nodiscard]] QString description() const;
+
+    // Life cycle, driven by the navigation container (or a test).
+    void loadViewIfNeeded(QQmlEngine *engine, QSizeF size);
+    virtual void viewWillAppear();
+    virtual void viewDidAppear();
+
+    // Alerts over this screen, one "Yes" button that only closes them.
+    void showAlert(const QString &title, const QString &message);
+    void showNotification(const QString &message);
+
+    void setNavigationController(NavigationController *navigation);
+
+protected:
+    virtual void viewDidLoad();
+    virtual void setupViews();
+    virtual void setupRx();
+    virtual void localize();
+
+    AppServices &services;
+    DisposeBag disposeBag;
+
+private:
+    QQuickItem *m_view = nullptr;
+    bool m_viewLoaded = false;
+    QPointer<NavigationController> m_navigation;
+    mutable QString m_description;
+};

@@ -1,0 +1,162 @@
+#include "Bases/NavigationController.h"
+
+#include "Bases/BaseViewController.h"
+
+#include <QQuickItem>
+
+NavigationController::NavigationController(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+}
+
+NavigationController::~NavigationController()
+{
+    m_host.clear();
+    auto stack = viewControllers();
+    m_stack.clear();
+    qDeleteAll(m_leaving);
+    m_leaving.clear();
+    // Top first, as a stack unwinds.
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        delete *it;
+}
+
+QList<BaseViewController *> NavigationController::viewControllers() const
+{
+    QList<BaseViewController *> result;
+    for (const auto &c : m_stack)
+        if (c)
+            result.append(c.data());
+    return result;
+}
+
+BaseViewController *NavigationController::topViewController() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.last().data();
+}
+
+QObject *NavigationController::topObject() const
+{
+    return topViewController();
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden)
+{
+    if (m_navigationBarHidden == hidden)
+        return;
+    m_navigationBarHidden = hidden;
+    Q_EMIT navigationBarHiddenChanged();
+}
+
+void NavigationController::setInteractivePopEnabled(bool enabled)
+{
+    if (m_interactivePopEnabled == enabled)
+        return;
+    m_interactivePopEnabled = enabled;
+    Q_EMIT interactivePopEnabledChanged();
+}
+
+void NavigationController::attachHost(QQuickItem *host)
+{
+    m_host = host;
+}
+
+QSizeF NavigationController::hostSize() const
+{
+    return m_host ? m_host->size() : QSizeF();
+}
+
+void NavigationController::prepare(BaseViewController *controller)
+{
+    controller->setParent(this);
+    controller->setNavigationController(this);
+    controller->loadViewIfNeeded(m_host ? m_engine : nullptr, hostSize());
+}
+
+void NavigationController::push(BaseViewController *controller, bool animated)
+{
+    if (!controller || m_stack.contains(controller))
+        return;
+    prepare(controller);
+    m_stack.append(controller);
+    Q_EMIT stackChanged();
+    controller->viewWillAppear();
+    m_appearing = controller;
+    if (m_host && controller->view())
+        Q_EMIT pushItem(controller->view(), animated);
+    else
+        finishTransition();
+}
+
+void NavigationController::setViewControllers(const QList<BaseViewController *> &controllers, bool animated)
+{
+    QList<BaseViewController *> leaving;
+    for (auto *old : viewControllers())
+        if (!controllers.contains(old))
+            leaving.append(old);
+    m_stack.clear();
+    for (auto *c : controllers) {
+        prepare(c);
+        m_stack.append(c);
+    }
+    m_leaving += leaving;
+    Q_EMIT stackChanged();
+    BaseViewController *top = topViewController();
+    if (top && top != m_appearing) {
+        top->viewWillAppear();
+        m_appearing = top;
+    }
+    if (m_host) {
+        QList<QQuickItem *> items;
+        for (auto *c : controllers)
+            if (c->view())
+                items.append(c->view());
+        Q_EMIT replaceItems(items, animated);
+    } else {
+        finishTransition();
+    }
+}
+
+void NavigationController::popViewController(bool animated)
+{
+    if (m_stack.size() < 2)
+        return;
+    BaseViewController *leaving = m_stack.takeLast().data();
+    if (leaving)
+        m_leaving.append(leaving);
+    Q_EMIT stackChanged();
+    BaseViewController *top = topViewController();
+    if (top) {
+        top->viewWillAppear();
+        m_appearing = top;
+    }
+    if (m_host)
+        Q_EMIT popItem(animated);
+    else
+        finishTransition();
+}
+
+void NavigationController::transitionFinished()
+{
+    finishTransition();
+}
+
+void NavigationController::finishTransition()
+{
+    // Screens that left are released only once their view is off screen.
+    release(std::exchange(m_leaving, {}));
+    if (BaseViewController *appearing = m_appearing.data()) {
+        m_appearing.clear();
+        appearing->viewDidAppear();
+    }
+}
+
+void NavigationController::release(const QList<BaseViewController *> &controllers)
+{
+    for (auto *c : controllers) {
+        if (QQuickItem *item = c->view())
+            item->setParentItem(nullptr);
+        delete c;
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Window
+import Quillora
+
+// The app's one window: the navigation stack, and above it what the system draws.
+Window {
+    id: window
+    required property QtObject navigation
+    required property QtObject platform
+    width: 393
+    height: 852
+    minimumWidth: 300
+    minimumHeight: 500
+    title: "Quillora"
+    color: Theme.screenBackground
+
+    Binding { target: Theme; property: "k"; value: window.width / 393 }
+
+    NavigationHost {
+        anchors.fill: parent
+        navigation: window.navigation
+    }
+
+    PlatformHost {
+        anchors.fill: parent
+        platform: window.platform
+    }
+}

@@ -1,0 +1,75 @@
+#include "Platform/DesktopPlatform.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QTimer>
+
+DesktopPlatform::DesktopPlatform(QSizeF screenSize, QObject *parent)
+    : Platform(parent)
+    , m_screenSize(screenSize)
+{
+}
+
+void DesktopPlatform::presentAlert(const Alert &alert)
+{
+    Q_EMIT alertRequested(alert.title, alert.message, alert.buttonTitle,
+                          alert.buttonStyle == Alert::ButtonStyle::Cancel);
+}
+
+void DesktopPlatform::requestTrackingAuthorization(std::function<void(TrackingStatus)> completion)
+{
+    // A desktop has no tracking-consent service: the answer is always "not determined".
+    QTimer::singleShot(0, this, [completion] { completion(TrackingStatus::NotDetermined); });
+}
+
+void DesktopPlatform::setClipboardText(const QString &text)
+{
+    if (auto *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+QString DesktopPlatform::clipboardText() const
+{
+    auto *clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
+void DesktopPlatform::openUrl(const QUrl &url, Completion completion)
+{
+    const bool opened = url.isValid() && QDesktopServices::openUrl(url);
+    QTimer::singleShot(0, this, [completion, opened] {
+        if (completion)
+            completion(opened);
+    });
+}
+
+void DesktopPlatform::requestReview()
+{
+    // Desktop stores have no in-app review dialog; the request is the app's part and ends here.
+}
+
+void DesktopPlatform::pickPhoto(PhotoCompletion completion)
+{
+    if (m_photoCompletion) // one picker at a time
+        return;
+    m_photoCompletion = std::move(completion);
+    Q_EMIT photoPickerRequested();
+}
+
+void DesktopPlatform::finishPhotoPick(const QUrl &fileUrl)
+{
+    auto completion = std::exchange(m_photoCompletion, {});
+    if (!completion)
+        return;
+    if (fileUrl.isLocalFile())
+        completion(fileUrl.toLocalFile());
+    else
+        completion(std::nullopt);
+}
+
+void DesktopPlatform::cancelPhotoPick()
+{
+    if (auto completion = std::exchange(m_photoCompletion, {}))
+        completion(std::nullopt);
+}

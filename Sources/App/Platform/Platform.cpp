@@ -1,0 +1,8 @@
+#include "Platform/Platform.h"
+
+Platform::Platform(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Platform::~Platform() = default;

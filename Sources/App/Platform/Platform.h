@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// A modal alert with a single button that only closes it.
+struct Alert
+{
+    enum class ButtonStyle { Default, Cancel };
+    QString title;
+    QString message;
+    QString buttonTitle = QStringLiteral("Yes");
+    ButtonStyle buttonStyle = ButtonStyle::Default;
+    friend bool operator==(const Alert &, const Alert &) = default;
+};
+
+enum class TrackingStatus { NotDetermined, Restricted, Denied, Authorized };
+
+// The seam to the phone operating system. Everything the app asks of the
+// system goes through here: the desktop build answers with Qt and the desktop's
+// own services, tests with TestPlatform. Answers arrive on the main thread.
+class Platform : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(bool)>;
+    using PhotoCompletion = std::function<void(std::optional<QString> filePath)>;
+
+    explicit Platform(QObject *parent = nullptr);
+    ~Platform() override;
+
+    // Size of the main screen in points; on the desktop, the app window's size at start.
+    [[nodiscard]] virtual QSizeF screenSize() const = 0;
+
+    // Presents an alert modally over the app.
+    virtual void presentAlert(const Alert &alert) = 0;
+
+    // Keeps the display awake (disabled = true) while the app is in front.
+    virtual void setIdleTimerDisabled(bool disabled) = 0;
+    [[nodiscard]] virtual bool isIdleTimerDisabled() const = 0;
+
+    // Asks the user for tracking consent; the system asks only once.
+    virtual void requestTrackingAuthorization(std::function<void(TrackingStatus)> completion) = 0;
+
+    // The general pasteboard (plain text).
+    virtual void setClipboardText(const QString &text) = 0;
+    [[nodiscard]] virtual QString clipboardText() const = 0;
+
+    // Opens a link with whatever the system has for it; the completion says whether it opened.
+    virtual void openUrl(const QUrl &url, Completion completion) = 0;
+
+    // Asks the system for its own store-review dialog; whether one shows is the system's call.
+    virtual void requestReview() = 0;
+
+    // Lets the user pick one photo from their library; nothing when cancelled.
+    virtual void pickPhoto(PhotoCompletion completion) = 0;
+
+Q_SIGNALS:
+    // For the QML host that draws system UI on the desktop.
+    void alertRequested(const QString &title, const QString &message, const QString &buttonTitle,
+                        bool cancelStyle);
+    void photoPickerRequested();
+};

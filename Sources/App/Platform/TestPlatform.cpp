@@ -1,0 +1,44 @@
+#include "Platform/TestPlatform.h"
+
+#include <QTimer>
+
+TestPlatform::TestPlatform(QSizeF screenSize, QObject *parent)
+    : Platform(parent)
+    , m_screenSize(screenSize)
+{
+}
+
+void TestPlatform::presentAlert(const Alert &alert)
+{
+    alerts.append(alert);
+    Q_EMIT alertRequested(alert.title, alert.message, alert.buttonTitle,
+                          alert.buttonStyle == Alert::ButtonStyle::Cancel);
+}
+
+void TestPlatform::requestTrackingAuthorization(std::function<void(TrackingStatus)> completion)
+{
+    ++m_trackingRequests;
+    const TrackingStatus answer = trackingAnswer;
+    QTimer::singleShot(0, this, [completion, answer] { completion(answer); });
+}
+
+void TestPlatform::openUrl(const QUrl &url, Completion completion)
+{
+    openedUrls.append(url);
+    const bool ok = openUrlSucceeds;
+    QTimer::singleShot(0, this, [completion, ok] {
+        if (completion)
+            completion(ok);
+    });
+}
+
+void TestPlatform::pickPhoto(PhotoCompletion completion)
+{
+    ++m_photoPickerOpens;
+    std::optional<QString> answer;
+    if (!photoAnswers.empty()) {
+        answer = photoAnswers.front();
+        photoAnswers.pop_front();
+    }
+    QTimer::singleShot(0, this, [completion, answer] { completion(answer); });
+}

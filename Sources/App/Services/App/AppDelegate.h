@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <memory>
+
+class AppServices;
+class NavigationController;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The app's entry: builds the window and the navigation stack and starts the
+// first screen. Tests run it without a window (the stack then works headless).
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool createWindow = true;
+        int launchHoldMs = 1000; // the launch screen stays this much longer
+        QSize windowSize{393, 852};
+    };
+
+    AppDelegate(AppServices &services, Options options, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    bool didFinishLaunching();
+
+    [[nodiscard]] NavigationController *navigation() const { return m_navigation.get(); }
+    [[nodiscard]] QQuickWindow *window() const;
+    [[nodiscard]] QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+private:
+    AppServices &m_services;
+    Options m_options;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<NavigationController> m_navigation;
+};

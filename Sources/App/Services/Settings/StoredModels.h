@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// The records kept in the preference store, each as one JSON object.
+// Reading is strict: every member is required and must have its JSON type;
+// members not listed are ignored.
+
+// The user's current writing options.
+struct CaptionOptionModel
+{
+    bool isEmoji = false;
+    bool isHashtags = false;
+    QString lengthId = QStringLiteral("length_auto");
+    QString toneId = QStringLiteral("tone_auto");
+    QString targetAudienceId = QStringLiteral("audience_auto");
+    QString countryId = QStringLiteral("us");
+    bool didSetSwitchValue = false;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<CaptionOptionModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const CaptionOptionModel &, const CaptionOptionModel &) = default;
+};
+
+// State of the review card that follows successful generations.
+struct RatingModel
+{
+    bool didSet = false;
+    bool didShow = false;
+    qint64 remainingCount = 0;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<RatingModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const RatingModel &, const RatingModel &) = default;
+};
+
+// The daily allowance window: its start in network-time seconds since 1970 and
+// the generations counted in it.
+struct DailyUsageModel
+{
+    qint64 time = 0;
+    qint64 count = 0;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<DailyUsageModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const DailyUsageModel &, const DailyUsageModel &) = default;
+};

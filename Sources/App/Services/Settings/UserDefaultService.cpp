@@ -1,0 +1,23 @@
+#include "Services/Settings/UserDefaultService.h"
+
+#include <QStandardPaths>
+
+UserDefaultService::UserDefaultService(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_store(filePath)
+{
+}
+
+QString UserDefaultService::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.conf");
+}
+
+void UserDefaultService::applyFirstRunSwitchOn()
+{
+    if (captionOption.get().didSetSwitchValue)
+        return;
+    captionOption.change([](CaptionOptionModel &m) { m.didSetSwitchValue = true; });
+    captionOption.change([](CaptionOptionModel &m) { m.isEmoji = true; });
+    captionOption.change([](CaptionOptionModel &m) { m.isHashtags = true; });
+}

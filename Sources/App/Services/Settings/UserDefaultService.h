@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Services/Settings/PreferenceStore.h"
+#include "Services/Settings/StoredModels.h"
+#include "Services/Settings/UserDefaultWrapper.h"
+
+#include <QObject>
+
+// The app's only persistent state: a few flags and three small records, each
+// stored as JSON text under its key (see Key). One instance is shared by the
+// whole app; it caches nothing, so every read goes to the store.
+class UserDefaultService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UserDefaultService(const QString &filePath, QObject *parent = nullptr);
+
+    // Where the app keeps its preferences (under QStandardPaths' config location).
+    static QString defaultFilePath();
+
+    // On the first run the emoji and hashtag switches start on; afterwards they
+    // keep whatever the user chose. Three successive writes, as separate changes.
+    void applyFirstRunSwitchOn();
+
+    [[nodiscard]] QString filePath() const { return m_store.filePath(); }
+    // The raw stored text of an entry, or nothing: for diagnostics and tests.
+    [[nodiscard]] std::optional<QString> storedText(Key key) const { return m_store.text(keyText(key)); }
+
+private:
+    PreferenceStore m_store;
+
+public:
+    UserDefaultWrapper<bool> isFirstLaunch{m_store, Key::isFirstLaunch, true};
+    UserDefaultWrapper<bool> isFirstHome{m_store, Key::isFirstHome, true};
+    UserDefaultWrapper<bool> isEnterBackground{m_store, Key::isEnterBackground, false};
+    UserDefaultWrapper<bool> isFirstOpen{m_store, Key::isFirstOpen, true};
+    UserDefaultWrapper<CaptionOptionModel> captionOption{m_store, Key::captionOption, CaptionOptionModel{}};
+    UserDefaultWrapper<RatingModel> ratingConfig{m_store, Key::ratingConfig, RatingModel{}};
+    UserDefaultWrapper<QString> idLogo{m_store, Key::idLogo, QString()};
+    UserDefaultWrapper<DailyUsageModel> dailyUsage{m_store, Key::dailyUsage, DailyUsageModel{}};
+};

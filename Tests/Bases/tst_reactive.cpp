@@ -1,0 +1,172 @@
+#include "Bases/Reactive/Disposable.h"
+#include "Bases/Reactive/Scheduler.h"
+#include "Bases/Reactive/Throttle.h"
+#include "Bases/Reactive/ValueRelay.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using Runs = QList<QPair<qint64, int>>;
+
+class TestReactive : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void relayReplaysCurrentValueThenChanges()
+    {
+        ValueRelay<int> relay(7);
+        relay.accept(8);
+        QList<int> seen;
+        DisposeBag bag;
+        relay.subscribe([&](int v) { seen << v; }).disposed(bag);
+        relay.accept(9);
+        relay.accept(9); // a relay passes repeats on: screens re-read on each value
+        QCOMPARE(seen, (QList<int>{8, 9, 9}));
+        QCOMPARE(relay.value(), 9);
+    }
+
+    void disposingEndsDelivery()
+    {
+        ValueRelay<QString> relay;
+        QStringList seen;
+        {
+            DisposeBag bag;
+            relay.subscribe([&](const QString &v) { seen << v; }).disposed(bag);
+            relay.accept(QStringLiteral("a"));
+            QCOMPARE(relay.subscriberCount(), 1);
+        } // bag ends with its owner
+        relay.accept(QStringLiteral("b"));
+        QCOMPARE(seen, (QStringList{QString(), QStringLiteral("a")}));
+        QCOMPARE(relay.subscriberCount(), 0);
+
+        Disposable single = relay.subscribe([&](const QString &v) { seen << v; });
+        single.dispose();
+        relay.accept(QStringLiteral("c"));
+        QCOMPARE(seen.size(), 3); // only the replay of "b"
+    }
+
+    void contextGoneDropsDelivery()
+    {
+        ValueRelay<int> relay(1);
+        QList<int> seen;
+        DisposeBag bag; // outlives the context on purpose
+        auto *context = new QObject;
+        relay.subscribe(context, [&](int v) { seen << v; }).disposed(bag);
+        relay.accept(2);
+        delete context;
+        relay.accept(3);
+        QCOMPARE(seen, (QList<int>{1, 2}));
+    }
+
+    void valuesFromAnotherThreadArriveOnTheContextThread()
+    {
+        ValueRelay<int> relay(0);
+        QObject context;
+        QList<int> seen;
+        QList<bool> onMain;
+        DisposeBag bag;
+        relay.subscribe(&context, [&](int v) {
+            seen << v;
+            onMain << (QThread::currentThread() == context.thread());
+        }).disposed(bag);
+
+        QThread *worker = QThread::create([&relay] {
+            for (int i = 1; i <= 3; ++i)
+                relay.accept(i);
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QTRY_COMPARE(seen, (QList<int>{0, 1, 2, 3}));
+        QVERIFY(!onMain.contains(false));
+    }
+
+    void queuedDeliveryAfterDisposeIsDropped()
+    {
+        ValueRelay<int> relay(0);
+        QObject context;
+        QList<int> seen;
+        auto bag = std::make_unique<DisposeBag>();
+        relay.subscribe(&context, [&](int v) { seen << v; }).disposed(*bag);
+        QThread *worker = QThread::create([&relay] { relay.accept(5); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        bag.reset(); // the value is queued but the binding has ended
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, (QList<int>{0}));
+    }
+
+    void bagDisconnectsSignals()
+    {
+        QObject sender;
+        int calls = 0;
+        {
+            DisposeBag bag;
+            bag.add(connect(&sender, &QObject::objectNameChanged, &sender, [&] { ++calls; }));
+            sender.setObjectName(QStringLiteral("a"));
+        }
+        sender.setObjectName(QStringLiteral("b"));
+        QCOMPARE(calls, 1);
+    }
+
+    void throttle_data()
+    {
+        QTest::addColumn<QList<qint64>>("eventTimes");
+        QTest::addColumn<qint64>("window");
+        // (time an action ran, index of the event it carried)
+        QTest::addColumn<Runs>("expected");
+
+        QTest::newRow("one event acts at once") << QList<qint64>{0} << qint64(300) << Runs{{0, 0}};
+        QTest::newRow("second inside the window acts at its end")
+            << QList<qint64>{0, 100} << qint64(300) << Runs{{0, 0}, {300, 1}};
+        QTest::newRow("latest of the window wins")
+            << QList<qint64>{0, 50, 120, 299} << qint64(300) << Runs{{0, 0}, {300, 3}};
+        QTest::newRow("events in separate windows act at once")
+            << QList<qint64>{0, 300, 650} << qint64(300) << Runs{{0, 0}, {300, 1}, {650, 2}};
+        QTest::newRow("a deferred run opens the next window")
+            << QList<qint64>{0, 100, 350, 700} << qint64(300) << Runs{{0, 0}, {300, 1}, {600, 2}, {900, 3}};
+        QTest::newRow("save window 200")
+            << QList<qint64>{0, 150, 210} << qint64(200) << Runs{{0, 0}, {200, 1}, {400, 2}};
+    }
+
+    void throttle()
+    {
+        QFETCH(QList<qint64>, eventTimes);
+        QFETCH(qint64, window);
+        QFETCH(Runs, expected);
+
+        ManualScheduler clock;
+        QObject context;
+        Throttle throttle(clock, window, &context);
+        QList<QPair<qint64, int>> runs;
+        for (int i = 0; i < eventTimes.size(); ++i) {
+            clock.advance(eventTimes[i] - clock.nowMs());
+            throttle.push([&runs, &clock, i] { runs.append({clock.nowMs(), i}); });
+        }
+        clock.advance(10 * window);
+        QCOMPARE(runs, expected);
+    }
+
+    void throttledSlotStopsWithItsOwner()
+    {
+        ManualScheduler clock;
+        QObject sender;
+        int calls = 0;
+        {
+            QObject owner;
+            DisposeBag bag;
+            bag.add(connect(&sender, &QObject::objectNameChanged, &owner,
+                            Throttle::wrap<const QString &>(clock, 300, &owner, [&](const QString &) { ++calls; })));
+            sender.setObjectName(QStringLiteral("a")); // acts at once
+            sender.setObjectName(QStringLiteral("b")); // held for the window's end
+        }
+        clock.advance(1000); // the owner is gone: the held tap must not run
+        QCOMPARE(calls, 1);
+        QCOMPARE(clock.pendingCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReactive)
+#include "tst_reactive.moc"

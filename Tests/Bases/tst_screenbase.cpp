@@ -1,0 +1,191 @@
+#include "Bases/BaseViewController.h"
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/ValueRelay.h"
+#include "Bases/ViewHelpers.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/TestApp.h"
+
+#include <QTest>
+
+namespace {
+// A screen that records its life cycle and binds to a relay the test drives.
+class RecordingScreen : public BaseViewController
+{
+    Q_OBJECT
+public:
+    RecordingScreen(AppServices &services, QStringList &log, ValueRelay<int> &relay)
+        : BaseViewController(services)
+        , m_log(log)
+        , m_relay(relay)
+    {
+    }
+    void viewWillAppear() override
+    {
+        BaseViewController::viewWillAppear();
+        m_log << QStringLiteral("willAppear");
+    }
+    void viewDidAppear() override
+    {
+        BaseViewController::viewDidAppear();
+        m_log << QStringLiteral("didAppear");
+    }
+    int fired = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        m_log << QStringLiteral("viewDidLoad");
+        BaseViewController::viewDidLoad();
+    }
+    void setupViews() override
+    {
+        BaseViewController::setupViews();
+        m_log << QStringLiteral("setupViews");
+    }
+    void setupRx() override
+    {
+        BaseViewController::setupRx();
+        m_log << QStringLiteral("setupRx");
+        m_relay.subscribe(this, [this](int) { ++fired; }).disposed(disposeBag);
+    }
+    void localize() override
+    {
+        BaseViewController::localize();
+        m_log << QStringLiteral("localize");
+    }
+
+private:
+    QStringList &m_log;
+    ValueRelay<int> &m_relay;
+};
+} // namespace
+
+class TestScreenBase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lifeCycleRunsInOrderOnce()
+    {
+        TestApp app;
+        QStringList log;
+        ValueRelay<int> relay;
+        NavigationController nav;
+        auto *screen = new RecordingScreen(*app.services, log, relay);
+        nav.push(screen, true);
+        // Overrides call the base first, so localize() is logged before the override's own entry.
+        QCOMPARE(log, (QStringList{"viewDidLoad", "setupViews", "setupRx", "localize", "willAppear",
+                                   "didAppear"}));
+        QVERIFY(nav.isNavigationBarHidden());
+        QVERIFY(!nav.isInteractivePopEnabled());
+        QCOMPARE(screen->navigationController(), &nav);
+
+        // Shown again (the screen above it leaves): appearance runs again, loading does not.
+        log.clear();
+        nav.push(new BaseViewController(*app.services), true);
+        nav.popViewController(true);
+        QCOMPARE(log, (QStringList{"localize", "willAppear", "didAppear"}));
+    }
+
+    void poppedScreenSaysDeinitAndItsBindingsStop()
+    {
+        TestApp app;
+        QStringList log;
+        ValueRelay<int> relay;
+        NavigationController nav;
+        nav.push(new BaseViewController(*app.services), false);
+        QPointer<RecordingScreen> screen = new RecordingScreen(*app.services, log, relay);
+        nav.push(screen, true);
+        relay.accept(1);
+        QCOMPARE(screen->fired, 2); // replay + one value
+        const QString description = screen->description();
+        QVERIFY(description.startsWith(QStringLiteral("<RecordingScreen: 0x")));
+
+        ConsoleSpy console;
+        nav.popViewController(true);
+        QVERIFY(screen.isNull());
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("========= Deinit ") + description});
+        QCOMPARE(relay.subscriberCount(), 0);
+        relay.accept(2); // nothing left to fire into
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    void replacingTheStackReleasesTheScreensThatLeave()
+    {
+        TestApp app;
+        NavigationController nav;
+        QPointer<BaseViewController> splash = new BaseViewController(*app.services);
+        QPointer<BaseViewController> middle = new BaseViewController(*app.services);
+        auto *home = new BaseViewController(*app.services);
+        nav.push(splash, false);
+        nav.push(middle, true);
+        nav.push(home, true);
+        ConsoleSpy console;
+        nav.setViewControllers({home}, false);
+        QVERIFY(splash.isNull());
+        QVERIFY(middle.isNull());
+        QCOMPARE(nav.viewControllers(), QList<BaseViewController *>{home});
+        QCOMPARE(console.linesStartingWith(QStringLiteral("========= Deinit <BaseViewController: 0x")).size(), 2);
+        nav.popViewController(true); // the last screen cannot be popped
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    void alertsCarryTitleMessageAndButtonStyle()
+    {
+        TestApp app;
+        BaseViewController screen(*app.services);
+        screen.showAlert(QStringLiteral("Title"), QStringLiteral("Message"));
+        screen.showNotification(QStringLiteral("Something went wrong, please try later!"));
+        QCOMPARE(app.platform.alerts.size(), 2);
+        QCOMPARE(app.platform.alerts[0], (Alert{QStringLiteral("Title"), QStringLiteral("Message"),
+                                                QStringLiteral("Yes"), Alert::ButtonStyle::Default}));
+        QCOMPARE(app.platform.alerts[1],
+                 (Alert{QStringLiteral("Notification"), QStringLiteral("Something went wrong, please try later!"),
+                        QStringLiteral("Yes"), Alert::ButtonStyle::Cancel}));
+    }
+
+    void twoPartTextKeepsRunsAndEscapes()
+    {
+        QFont first;
+        first.setPixelSize(27);
+        first.setWeight(QFont::Normal);
+        QFont second;
+        second.setPixelSize(32);
+        second.setWeight(QFont::Bold);
+        const QString html = ViewHelpers::twoPartText(QStringLiteral("Welcome to"), QStringLiteral("\nQuillora <&>"),
+                                                      first, second, Qt::white, QColor(1, 2, 3));
+        QVERIFY(html.contains(QStringLiteral("font-size:27px; font-weight:400; color:#ffffffff;")));
+        QVERIFY(html.contains(QStringLiteral("\">Welcome to</span>")));
+        QVERIFY(html.contains(QStringLiteral("font-size:32px; font-weight:700; color:#ff010203;")));
+        QVERIFY(html.contains(QStringLiteral("\"><br/>Quillora &lt;&amp;&gt;</span>")));
+        QVERIFY(html.indexOf(QStringLiteral("Welcome")) < html.indexOf(QStringLiteral("Quillora")));
+    }
+
+    void symbolNamesResolveToGlyphs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("codepoint");
+        QTest::newRow("face.smiling") << "face.smiling" << 0xe813;
+        QTest::newRow("number") << "number" << 0xe9ef;
+        QTest::newRow("doc.text") << "doc.text" << 0xe873;
+        QTest::newRow("moon.stars") << "moon.stars" << 0xef44;
+        QTest::newRow("person") << "person" << 0xe7fd;
+        QTest::newRow("translate") << "translate" << 0xe8e2;
+        QTest::newRow("unknown") << "no.such.symbol" << 0;
+    }
+
+    void symbolNamesResolveToGlyphs()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, codepoint);
+        const QString glyph = ViewHelpers::symbolGlyph(name);
+        if (codepoint == 0) {
+            QVERIFY(glyph.isEmpty());
+            QVERIFY(!ViewHelpers::hasSymbol(name));
+        } else {
+            QCOMPARE(glyph, QString(QChar(char16_t(codepoint))));
+        }
+    }
+};
+
+QTEST_MAIN(TestScreenBase)
+#include "tst_screenbase.moc"

@@ -1,0 +1,16 @@
+# quillora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [LABELS <labels...>])
+# Builds one QtTest executable against the core library and registers it with ctest,
+# in the environment every test runs in: offscreen, Basic style, UTC, C locale.
+function(quillora_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  qt_add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quillora_core quillora_testsupport Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;TZ=UTC;LC_ALL=C.UTF-8;QUILLORA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/data;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
