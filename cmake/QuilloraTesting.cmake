@@ -4,7 +4,7 @@
 function(quillora_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quillora_core quillora_testsupport Qt6::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE quillora_testsupport quillora_core Qt6::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)

@@ -1,0 +1,166 @@
+#include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
+
+#include "Services/RemoteConfig/RemoteConfigClient.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Services/Support/Console.h"
+
+#include <QPointer>
+
+RemoteConfigManagerImpl::RemoteConfigManagerImpl(UserDefaultService &userDefault, RemoteConfigClient &remoteConfig,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_userDefault(userDefault)
+    , m_remoteConfig(remoteConfig)
+{
+    m_remoteConfig.setMinimumFetchInterval(0);
+    fetchAndActivate();
+    listenForUpdates();
+}
+
+QString RemoteConfigManagerImpl::redactedKey(const QString &key)
+{
+    return QStringLiteral("<redacted, %1 characters>").arg(key.size());
+}
+
+void RemoteConfigManagerImpl::fetchAndActivate()
+{
+    QPointer<RemoteConfigManagerImpl> self(this);
+    m_remoteConfig.fetch(CacheExpirationSeconds, [self](const std::optional<Error> &fetchError) {
+        if (!self || fetchError)
+            return;
+        self->m_remoteConfig.activate([self](const std::optional<Error> &activateError) {
+            if (!self || activateError)
+                return;
+            Console::line(QStringLiteral("RC FETCH"));
+            self->readConfig();
+        });
+    });
+}
+
+void RemoteConfigManagerImpl::listenForUpdates()
+{
+    // A first launch gets no realtime updates for the whole run.
+    if (m_userDefault.isFirstLaunch.get())
+        return;
+    QPointer<RemoteConfigManagerImpl> self(this);
+    m_remoteConfig.addOnConfigUpdateListener([self](const std::optional<Error> &updateError) {
+        if (!self || updateError)
+            return;
+        self->m_remoteConfig.activate([self](const std::optional<Error> &activateError) {
+            if (!self || activateError)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (!self)
+                        return;
+                    Console::line(QStringLiteral("RC REALTIME"));
+                    self->readConfig();
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+void RemoteConfigManagerImpl::readConfig()
+{
+    const QString apiKey = m_remoteConfig.stringValue(QStringLiteral("api_key"));
+    m_apiKey.accept(apiKey);
+    Console::line(QStringLiteral("RC API CONFIG 1: ") + redactedKey(apiKey));
+
+    const QString endpoint = m_remoteConfig.stringValue(QStringLiteral("api_endpoint"));
+    m_apiEndpoint.accept(endpoint);
+    Console::line(QStringLiteral("RC API CONFIG 2: ") + endpoint);
+
+    const bool usingLocalKey = m_remoteConfig.boolValue(QStringLiteral("is_using_local_key"));
+    m_isUsingLocalKey.accept(usingLocalKey);
+    Console::line(QStringLiteral("RC API CONFIG 3: ") + (usingLocalKey ? QStringLiteral("true") : QStringLiteral("false")));
+
+    if (!readJsonKeys())
+        return;
+    m_didGetConfig.accept(true);
+    Console::line(QStringLiteral("RC LOAD DONE!!!"));
+}
+
+namespace {
+// Decodes one JSON key; on failure prints the "Error: " line and says stop.
+template <typename T, typename Decode>
+bool decodeKey(const RemoteConfigClient &client, const char *key, Decode decode, T *out)
+{
+    Result<QJsonValue> json = RemoteConfigText::parse(client.dataValue(QString::fromLatin1(key)));
+    if (!json.ok()) {
+        Console::line(QStringLiteral("Error: ") + json.error().description);
+        return false;
+    }
+    auto value = decode(json.value());
+    if (!value.ok()) {
+        Console::line(QStringLiteral("Error: ") + value.error().description);
+        return false;
+    }
+    *out = value.value();
+    return true;
+}
+} // namespace
+
+bool RemoteConfigManagerImpl::readJsonKeys()
+{
+    PromptConfigModel prompt;
+    if (!decodeKey(m_remoteConfig, "prompt_configs", &PromptConfigModel::fromJson, &prompt))
+        return false;
+    m_promptConfig.accept(prompt);
+    Console::line(QStringLiteral("RC CONFIG 1: ") + prompt.describe());
+
+    LimitConfigModel limits;
+    if (!decodeKey(m_remoteConfig, "limit_configs", &LimitConfigModel::fromJson, &limits))
+        return false;
+    m_limitConfig.accept(limits);
+    Console::line(QStringLiteral("RC CONFIG 2: ") + limits.describe());
+
+    QList<WritingOptionModel> options;
+    if (!decodeKey(m_remoteConfig, "writing_options", &WritingOptionModel::listFromJson, &options))
+        return false;
+    m_writingOption.accept(options);
+    QStringList described;
+    for (const auto &option : options)
+        described << option.describe();
+    Console::line(QStringLiteral("RC CONFIG 3: [") + described.join(QStringLiteral(", ")) + QLatin1Char(']'));
+
+    const QString model = m_remoteConfig.stringValue(QStringLiteral("server_model"));
+    m_serverModel.accept(model);
+    Console::line(QStringLiteral("RC CONFIG 4: ") + model);
+
+    QList<CountryModel> countries;
+    if (!decodeKey(m_remoteConfig, "country_configs", &CountryModel::listFromJson, &countries))
+        return false;
+    m_countryList.accept(countries);
+    Console::line(QStringLiteral("RC CONFIG 5: ") + QString::number(countries.size()));
+
+    RatingPopupModel rating;
+    if (!decodeKey(m_remoteConfig, "rating_config", &RatingPopupModel::fromJson, &rating))
+        return false;
+    m_ratingConfig.accept(rating);
+    bootstrapReviewCounter(rating);
+    Console::line(QStringLiteral("RC CONFIG 6: ") + rating.describe());
+
+    OnboardingVersion onboarding;
+    if (!decodeKey(m_remoteConfig, "onboarding", &OnboardingVersion::fromJson, &onboarding))
+        return false;
+    m_obConfig.accept(onboarding);
+    Console::line(QStringLiteral("RC MONETIZATION 2: ") + onboarding.describe());
+
+    UsageConfigModel usage;
+    if (!decodeKey(m_remoteConfig, "usage_configs", &UsageConfigModel::fromJson, &usage))
+        return false;
+    m_usageConfig.accept(usage);
+    Console::line(QStringLiteral("RC MONETIZATION 4: ") + usage.describe());
+    return true;
+}
+
+void RemoteConfigManagerImpl::bootstrapReviewCounter(const RatingPopupModel &rating)
+{
+    // Seeded once per installation; a later change of the count does not reach it.
+    if (m_userDefault.ratingConfig.get().didSet)
+        return;
+    m_userDefault.ratingConfig.change([](RatingModel &m) { m.didSet = true; });
+    m_userDefault.ratingConfig.change([&rating](RatingModel &m) { m.remainingCount = rating.call_api.count; });
+}

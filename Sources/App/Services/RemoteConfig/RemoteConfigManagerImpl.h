@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+
+#include <QObject>
+
+class RemoteConfigClient;
+class UserDefaultService;
+
+// Fetches the configuration when created, activates it and reads every key
+// into its relay, in a fixed order, printing one console line per key. The
+// JSON keys decode strictly: the first failure ends the read ("Error: …"),
+// relays already published keep their new values and didGetConfigPublisher is
+// not set by that read. On launches after the first, realtime updates re-read.
+class RemoteConfigManagerImpl final : public QObject, public RemoteConfigManager
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 CacheExpirationSeconds = 1800;
+
+    RemoteConfigManagerImpl(UserDefaultService &userDefault, RemoteConfigClient &remoteConfig,
+                            QObject *parent = nullptr);
+
+    ValueRelay<QString> &apiKeyPublisher() override { return m_apiKey; }
+    ValueRelay<QString> &apiEndpointPublisher() override { return m_apiEndpoint; }
+    ValueRelay<bool> &isUsingLocalKeyPublisher() override { return m_isUsingLocalKey; }
+    ValueRelay<OnboardingVersion> &obConfigPublisher() override { return m_obConfig; }
+    ValueRelay<PromptConfigModel> &promptConfigPulisher() override { return m_promptConfig; }
+    ValueRelay<LimitConfigModel> &limitConfigPublisher() override { return m_limitConfig; }
+    ValueRelay<RatingPopupModel> &ratingConfigPublisher() override { return m_ratingConfig; }
+    ValueRelay<QList<WritingOptionModel>> &writingOptionPublisher() override { return m_writingOption; }
+    ValueRelay<QList<CountryModel>> &countryListPublisher() override { return m_countryList; }
+    ValueRelay<QString> &serverModelPublisher() override { return m_serverModel; }
+    ValueRelay<UsageConfigModel> &usageConfigPublisher() override { return m_usageConfig; }
+    ValueRelay<bool> &didGetConfigPublisher() override { return m_didGetConfig; }
+
+    // A key shown in the console: never in the clear, only its length.
+    static QString redactedKey(const QString &key);
+
+private:
+    void fetchAndActivate();
+    void listenForUpdates();
+    void readConfig();
+    bool readJsonKeys();
+    void bootstrapReviewCounter(const RatingPopupModel &rating);
+
+    UserDefaultService &m_userDefault;
+    RemoteConfigClient &m_remoteConfig;
+
+    ValueRelay<QString> m_apiKey;
+    ValueRelay<QString> m_apiEndpoint;
+    ValueRelay<bool> m_isUsingLocalKey{false};
+    ValueRelay<OnboardingVersion> m_obConfig;
+    ValueRelay<PromptConfigModel> m_promptConfig;
+    ValueRelay<LimitConfigModel> m_limitConfig;
+    ValueRelay<RatingPopupModel> m_ratingConfig;
+    ValueRelay<QList<WritingOptionModel>> m_writingOption;
+    ValueRelay<QList<CountryModel>> m_countryList;
+    ValueRelay<QString> m_serverModel;
+    ValueRelay<UsageConfigModel> m_usageConfig;
+    ValueRelay<bool> m_didGetConfig{false};
+};

@@ -1,0 +1,257 @@
+#include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/FakeRemoteConfigClient.h"
+#include "Support/TestData.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+FakeRemoteConfigClient::Entries completeEntries()
+{
+    return FakeRemoteConfigClient::entriesFromFile(testDataPath(QStringLiteral("config/complete.json")));
+}
+
+// Counts how often each relay delivers after the replay on subscription.
+struct RelayCounter
+{
+    explicit RelayCounter(RemoteConfigManager &m)
+    {
+        watch(m.apiKeyPublisher(), QStringLiteral("apiKey"));
+        watch(m.apiEndpointPublisher(), QStringLiteral("apiEndpoint"));
+        watch(m.isUsingLocalKeyPublisher(), QStringLiteral("isUsingLocalKey"));
+        watch(m.promptConfigPulisher(), QStringLiteral("promptConfig"));
+        watch(m.limitConfigPublisher(), QStringLiteral("limitConfig"));
+        watch(m.writingOptionPublisher(), QStringLiteral("writingOption"));
+        watch(m.serverModelPublisher(), QStringLiteral("serverModel"));
+        watch(m.countryListPublisher(), QStringLiteral("countryList"));
+        watch(m.ratingConfigPublisher(), QStringLiteral("ratingConfig"));
+        watch(m.obConfigPublisher(), QStringLiteral("obConfig"));
+        watch(m.usageConfigPublisher(), QStringLiteral("usageConfig"));
+    }
+    template <typename T>
+    void watch(ValueRelay<T> &relay, const QString &name)
+    {
+        counts[name] = -1; // the replay on subscription is not a change
+        relay.subscribe([this, name](const T &) { ++counts[name]; }).disposed(bag);
+    }
+    QMap<QString, int> counts;
+    DisposeBag bag;
+};
+} // namespace
+
+class TestRemoteConfigManager : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    std::unique_ptr<UserDefaultService> m_store;
+
+    // A read needs the fetch and the activation to answer: two trips through the event loop.
+    static void settle() { QTest::qWait(0), QCoreApplication::processEvents(), QCoreApplication::processEvents(); }
+
+private Q_SLOTS:
+    void init() { m_store = std::make_unique<UserDefaultService>(m_dir.filePath(QString::number(++m_n))); }
+
+    void relaysStartAtTheirInitialValues()
+    {
+        FakeRemoteConfigClient client;
+        client.fetchError = Error{QStringLiteral("net"), 1, QStringLiteral("offline")};
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QCOMPARE(manager.apiKeyPublisher().value(), QString());
+        QCOMPARE(manager.isUsingLocalKeyPublisher().value(), false);
+        QCOMPARE(manager.promptConfigPulisher().value(), PromptConfigModel{});
+        QCOMPARE(manager.limitConfigPublisher().value(), LimitConfigModel{});
+        QCOMPARE(manager.ratingConfigPublisher().value(), RatingPopupModel{});
+        QVERIFY(manager.writingOptionPublisher().value().isEmpty());
+        QVERIFY(manager.countryListPublisher().value().isEmpty());
+        QCOMPARE(manager.usageConfigPublisher().value().daily_limit, 0);
+        QCOMPARE(manager.obConfigPublisher().value().version, QString());
+        QCOMPARE(manager.didGetConfigPublisher().value(), false);
+    }
+
+    void completeConfigurationPublishesEverythingInOrder()
+    {
+        FakeRemoteConfigClient client(completeEntries());
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client);
+        RelayCounter counter(manager);
+        QSignalSpy none(&client, &QObject::destroyed);
+        QCOMPARE(client.minimumFetchInterval, 0);
+        QCOMPARE(client.lastExpiration, 1800);
+        QCOMPARE(manager.didGetConfigPublisher().value(), false); // nothing before the answers
+        settle();
+
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
+        for (auto it = counter.counts.cbegin(); it != counter.counts.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+
+        const QStringList lines = console.lines();
+        const QStringList prefixes{"RC FETCH", "RC API CONFIG 1: ", "RC API CONFIG 2: ", "RC API CONFIG 3: ",
+                                   "RC CONFIG 1: ", "RC CONFIG 2: ", "RC CONFIG 3: ", "RC CONFIG 4: ",
+                                   "RC CONFIG 5: ", "RC CONFIG 6: ", "RC MONETIZATION 2: ", "RC MONETIZATION 4: ",
+                                   "RC LOAD DONE!!!"};
+        QCOMPARE(lines.size(), prefixes.size());
+        for (int i = 0; i < prefixes.size(); ++i)
+            QVERIFY2(lines[i].startsWith(prefixes[i]), qPrintable(lines[i]));
+
+        // The key never reaches the console; its length does.
+        QCOMPARE(lines[1], QStringLiteral("RC API CONFIG 1: <redacted, 18 characters>"));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("sk-test-0123456789")));
+        QCOMPARE(lines[2], QStringLiteral("RC API CONFIG 2: http://127.0.0.1:9/v1/chat/completions"));
+        QCOMPARE(lines[3], QStringLiteral("RC API CONFIG 3: false"));
+        QCOMPARE(lines[5], QStringLiteral("RC CONFIG 2: LimitConfigModel(canvasLimit: 280, imageLimitPremium: 5, "
+                                          "maxHeight: 1568, maxWidth: 1568)"));
+        QCOMPARE(lines[7], QStringLiteral("RC CONFIG 4: test-vision-model"));
+        QCOMPARE(lines[8], QStringLiteral("RC CONFIG 5: 3"));
+        QCOMPARE(lines[10], QStringLiteral("RC MONETIZATION 2: OnboardingVersion(version: \"onboarding_v1\")"));
+        QCOMPARE(lines[11], QStringLiteral("RC MONETIZATION 4: UsageConfigModel(daily_limit: 5)"));
+
+        QCOMPARE(manager.apiKeyPublisher().value(), QStringLiteral("sk-test-0123456789"));
+        QCOMPARE(manager.limitConfigPublisher().value(), (LimitConfigModel{280, 5, 1568, 1568}));
+        QCOMPARE(manager.writingOptionPublisher().value().size(), 3);
+        QCOMPARE(manager.writingOptionPublisher().value()[1].data[1].name, QStringLiteral("Funny"));
+        QCOMPARE(manager.countryListPublisher().value()[2].flag, QStringLiteral("🇻🇳"));
+        QCOMPARE(manager.ratingConfigPublisher().value(), (RatingPopupModel{{true}, {true, 5}}));
+    }
+
+    void firstDecodingFailureEndsTheRead_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("lastLine"); // the last line printed before "Error: "
+        QTest::newRow("limits missing a member")
+            << "limit_configs" << R"({"canvasLimit":280,"imageLimitPremium":5,"maxHeight":1568})" << "RC CONFIG 1: ";
+        QTest::newRow("limits absent") << "limit_configs" << QString() << "RC CONFIG 1: ";
+        QTest::newRow("prompt not JSON") << "prompt_configs" << "systemt: hi" << "RC API CONFIG 3: ";
+        QTest::newRow("option item without icon")
+            << "writing_options" << R"([{"id":"a","name":"A","data":[{"id":"x","name":"X","description":"d"}]}])"
+            << "RC CONFIG 2: ";
+        QTest::newRow("countries an object") << "country_configs" << R"({"id":"us"})" << "RC CONFIG 4: ";
+        QTest::newRow("rating count fractional")
+            << "rating_config" << R"({"home":{"enable":true},"call_api":{"enable":true,"count":2.5}})"
+            << "RC CONFIG 5: ";
+        QTest::newRow("onboarding version a number") << "onboarding" << R"({"version":1})" << "RC CONFIG 6: ";
+        QTest::newRow("usage limit null") << "usage_configs" << R"({"daily_limit":null})" << "RC MONETIZATION 2: ";
+    }
+
+    void firstDecodingFailureEndsTheRead()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, lastLine);
+        auto entries = completeEntries();
+        if (value.isNull())
+            entries.remove(key);
+        else
+            entries[key] = value;
+        FakeRemoteConfigClient client(entries);
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client);
+        RelayCounter counter(manager);
+        settle();
+        QTRY_VERIFY(!console.linesStartingWith(QStringLiteral("Error: ")).isEmpty());
+        const QStringList lines = console.lines();
+        QVERIFY(lines.last().startsWith(QStringLiteral("Error: ")));
+        QVERIFY2(lines[lines.size() - 2].startsWith(lastLine), qPrintable(lines[lines.size() - 2]));
+        QCOMPARE(manager.didGetConfigPublisher().value(), false);
+        QVERIFY(!lines.contains(QStringLiteral("RC LOAD DONE!!!")));
+        // Relays before the failure changed; the failed one and those after did not.
+        QCOMPARE(counter.counts[QStringLiteral("apiKey")], 1);
+        QCOMPARE(counter.counts[QStringLiteral("usageConfig")], 0);
+        if (key == QLatin1String("limit_configs")) {
+            QCOMPARE(counter.counts[QStringLiteral("promptConfig")], 1);
+            QCOMPARE(counter.counts[QStringLiteral("limitConfig")], 0);
+            QCOMPARE(counter.counts[QStringLiteral("writingOption")], 0);
+        }
+    }
+
+    void plainValuesNeverFail()
+    {
+        auto entries = completeEntries();
+        entries.remove(QStringLiteral("is_using_local_key"));
+        entries.remove(QStringLiteral("api_key"));
+        entries.remove(QStringLiteral("server_model"));
+        FakeRemoteConfigClient client(entries);
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
+        QCOMPARE(manager.isUsingLocalKeyPublisher().value(), false);
+        QCOMPARE(manager.apiKeyPublisher().value(), QString());
+        QVERIFY(console.lines().contains(QStringLiteral("RC API CONFIG 3: false")));
+        QVERIFY(console.lines().contains(QStringLiteral("RC API CONFIG 1: <redacted, 0 characters>")));
+    }
+
+    void fetchOrActivationFailureIsSilent_data()
+    {
+        QTest::addColumn<bool>("failFetch");
+        QTest::newRow("fetch") << true;
+        QTest::newRow("activate") << false;
+    }
+
+    void fetchOrActivationFailureIsSilent()
+    {
+        QFETCH(bool, failFetch);
+        FakeRemoteConfigClient client(completeEntries());
+        (failFetch ? client.fetchError : client.activateError) = Error{QStringLiteral("x"), 2, QStringLiteral("down")};
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QTest::qWait(20);
+        QCOMPARE(console.lines(), QStringList());
+        QCOMPARE(manager.didGetConfigPublisher().value(), false);
+        QCOMPARE(client.activateCalls, failFetch ? 0 : 1);
+    }
+
+    void reviewCounterIsSeededOnce()
+    {
+        auto entries = completeEntries();
+        m_store->isFirstLaunch.set(false); // so realtime updates re-read
+        FakeRemoteConfigClient client(entries);
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QTRY_COMPARE(m_store->ratingConfig.get(), (RatingModel{true, false, 5}));
+
+        entries[QStringLiteral("rating_config")] = QStringLiteral(R"({"home":{"enable":true},"call_api":{"enable":true,"count":9}})");
+        client.pushUpdate(entries);
+        QTRY_COMPARE(manager.ratingConfigPublisher().value().call_api.count, 9);
+        QCOMPARE(m_store->ratingConfig.get(), (RatingModel{true, false, 5}));
+    }
+
+    void realtimeUpdatesOnlyAfterTheFirstLaunch()
+    {
+        {
+            FakeRemoteConfigClient client(completeEntries());
+            RemoteConfigManagerImpl manager(*m_store, client); // isFirstLaunch is still true
+            settle();
+            QVERIFY(client.listeners.isEmpty());
+        }
+        m_store->isFirstLaunch.set(false);
+        auto entries = completeEntries();
+        FakeRemoteConfigClient client(entries);
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
+        QCOMPARE(client.listeners.size(), 1);
+
+        int doneCount = 0;
+        DisposeBag bag;
+        manager.didGetConfigPublisher().subscribe([&](bool v) { doneCount += v ? 1 : 0; }).disposed(bag);
+        ConsoleSpy console;
+        entries[QStringLiteral("server_model")] = QStringLiteral("next-model");
+        client.pushUpdate(entries, Error{QStringLiteral("x"), 3, QStringLiteral("stream broke")}); // ignored
+        client.pushUpdate(entries);
+        QTRY_COMPARE(manager.serverModelPublisher().value(), QStringLiteral("next-model"));
+        QCOMPARE(console.lines().first(), QStringLiteral("RC REALTIME"));
+        QCOMPARE(console.lines().count(QStringLiteral("RC REALTIME")), 1);
+        QCOMPARE(doneCount, 2); // replayed true, then true again after the re-read
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemoteConfigManager)
+#include "tst_remoteconfigmanager.moc"

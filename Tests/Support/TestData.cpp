@@ -1,0 +1,11 @@
+#include "Support/TestData.h"
+
+#include <QDir>
+
+QString testDataPath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("QUILLORA_TEST_DATA");
+    if (root.isEmpty())
+        root = QStringLiteral(QUILLORA_SOURCE_DIR "/Tests/data");
+    return QDir(root).filePath(relative);
+}
