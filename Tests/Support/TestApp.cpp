@@ -1,8 +1,72 @@
 #include "Support/TestApp.h"
 
-TestApp::TestApp()
+#include "Services/NetworkTime/NetworkTimeService.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Support/TestData.h"
+
+#include <QTest>
+
+TestApp::TestApp(FakeRemoteConfigClient::Entries entries)
+    : configEntries(std::move(entries))
 {
-    services = std::make_unique<AppServices>(AppServices::Dependencies{&platform, &scheduler, settingsPath()});
+    build();
+}
+
+void TestApp::relaunch()
+{
+    services.reset();
+    build();
+}
+
+void TestApp::build()
+{
+    AppServices::Dependencies deps;
+    deps.platform = &platform;
+    deps.scheduler = &scheduler;
+    deps.settingsPath = settingsPath();
+    deps.dataDir = dir.filePath(QStringLiteral("data"));
+    deps.deployment.ntpHost = QStringLiteral("time.test");
+    deps.deployment.ntpPort = 123;
+    deps.makeConfigClient = [this](AppServices &) {
+        auto client = std::make_unique<FakeRemoteConfigClient>(configEntries);
+        client->fetchError = configFetchError;
+        config = client.get();
+        return client;
+    };
+    deps.makeTimeClient = [this](AppServices &) {
+        auto client = std::make_unique<FakeNetworkTimeClient>();
+        time = client.get();
+        return client;
+    };
+    services = std::make_unique<AppServices>(std::move(deps));
 }
 
 TestApp::~TestApp() = default;
+
+FakeRemoteConfigClient::Entries TestApp::completeConfig()
+{
+    return FakeRemoteConfigClient::entriesFromFile(testDataPath(QStringLiteral("config/complete.json")));
+}
+
+UserDefaultService &TestApp::store()
+{
+    return services->userDefault();
+}
+
+FakeRemoteConfigClient &TestApp::configClient()
+{
+    services->remoteConfig();
+    return *config;
+}
+
+FakeNetworkTimeClient &TestApp::timeClient()
+{
+    services->networkTime();
+    return *time;
+}
+
+bool TestApp::waitForConfig()
+{
+    auto &relay = services->remoteConfig().didGetConfigPublisher();
+    return QTest::qWaitFor([&relay] { return relay.value(); }, 2000);
+}

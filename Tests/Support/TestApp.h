@@ -3,21 +3,45 @@
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/TestPlatform.h"
 #include "Services/App/AppServices.h"
+#include "Support/FakeNetworkTimeClient.h"
+#include "Support/FakeRemoteConfigClient.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <memory>
 
-// A set of shared services for one test: a test platform, a manual clock and a
-// settings file of its own in a temporary folder.
+class UserDefaultService;
+
+// A set of shared services for one test: a test platform, a manual clock, a
+// settings file and data folder of their own, and fake configuration and
+// network-time clients (created when the app first asks for them).
 struct TestApp
 {
-    TestApp();
+    explicit TestApp(FakeRemoteConfigClient::Entries config = {});
     ~TestApp();
 
     [[nodiscard]] QString settingsPath() const { return dir.filePath(QStringLiteral("preferences.conf")); }
+    // The configuration of Tests/data/config/complete.json.
+    static FakeRemoteConfigClient::Entries completeConfig();
+
+    UserDefaultService &store();
+    // Forces the configuration client into being and returns it.
+    FakeRemoteConfigClient &configClient();
+    FakeNetworkTimeClient &timeClient();
+    // Waits until the configuration manager has read everything.
+    bool waitForConfig();
+    // A new run of the app on the same stored settings and data: fresh services.
+    void relaunch();
 
     QTemporaryDir dir;
     TestPlatform platform;
     ManualScheduler scheduler;
+    FakeRemoteConfigClient::Entries configEntries;
+    std::optional<Error> configFetchError;
+    QPointer<FakeRemoteConfigClient> config;
+    QPointer<FakeNetworkTimeClient> time;
     std::unique_ptr<AppServices> services;
+
+private:
+    void build();
 };

@@ -4,11 +4,37 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 DesktopPlatform::DesktopPlatform(QSizeF screenSize, QObject *parent)
     : Platform(parent)
     , m_screenSize(screenSize)
 {
+    // The desktop's application states mapped onto the phone's notifications:
+    // losing focus is "resign active", being hidden or suspended is "background".
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive: Q_EMIT didBecomeActive(); break;
+        case Qt::ApplicationInactive: Q_EMIT willResignActive(); break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            Q_EMIT willResignActive();
+            Q_EMIT didEnterBackground();
+            break;
+        }
+    });
+}
+
+void DesktopPlatform::bringToFront()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        if (window->windowState() & Qt::WindowMinimized)
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 void DesktopPlatform::presentAlert(const Alert &alert)

@@ -21,6 +21,7 @@ public:
     void openUrl(const QUrl &url, Completion completion) override;
     void requestReview() override;
     void pickPhoto(PhotoCompletion completion) override;
+    void bringToFront() override;
 
     // Called by the QML host when the file dialog closes.
     Q_INVOKABLE void finishPhotoPick(const QUrl &fileUrl);

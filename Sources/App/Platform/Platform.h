@@ -59,7 +59,15 @@ public:
     // Lets the user pick one photo from their library; nothing when cancelled.
     virtual void pickPhoto(PhotoCompletion completion) = 0;
 
+    // Brings the app's window to the front.
+    virtual void bringToFront() {}
+
 Q_SIGNALS:
+    // Application state notifications.
+    void didBecomeActive();
+    void willResignActive();
+    void didEnterBackground();
+
     // For the QML host that draws system UI on the desktop.
     void alertRequested(const QString &title, const QString &message, const QString &buttonTitle,
                         bool cancelStyle);

@@ -25,6 +25,8 @@ public:
     void openUrl(const QUrl &url, Completion completion) override;
     void requestReview() override { ++m_reviewRequests; }
     void pickPhoto(PhotoCompletion completion) override;
+    void bringToFront() override { ++m_frontRequests; }
+    int frontRequests() const { return m_frontRequests; }
 
     // Scripted answers.
     TrackingStatus trackingAnswer = TrackingStatus::NotDetermined;
@@ -48,4 +50,5 @@ private:
     int m_reviewRequests = 0;
     int m_trackingRequests = 0;
     int m_photoPickerOpens = 0;
+    int m_frontRequests = 0;
 };

@@ -2,9 +2,15 @@
 
 #include "Bases/NavigationController.h"
 #include "Platform/Platform.h"
+#include "Services/Analytics/AnalyticService.h"
 #include "Services/App/AppServices.h"
+#include "Services/Deeplink/BlogsDeeplinkHandler.h"
+#include "Services/Deeplink/DeeplinkCoordinator.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Services/Support/Console.h"
 #include "Views/Root/RootViewController.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QThread>
@@ -14,6 +20,9 @@ AppDelegate::AppDelegate(AppServices &services, Options options, QObject *parent
     , m_services(services)
     , m_options(options)
 {
+    Platform &platform = m_services.platform();
+    connect(&platform, &Platform::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
+    connect(&platform, &Platform::didEnterBackground, this, &AppDelegate::applicationDidEnterBackground);
 }
 
 AppDelegate::~AppDelegate()
@@ -32,9 +41,16 @@ QQuickWindow *AppDelegate::window() const
 
 bool AppDelegate::didFinishLaunching()
 {
+    // 1. Services the platform sets up at launch: the event log (the configuration
+    //    client is made when the splash first needs it).
+    AnalyticService::configure(QDir(m_services.dataDir()).filePath(QStringLiteral("events.jsonl")));
+
+    // 2. Keyboard handling needs nothing here: the text box keeps itself visible.
+    // 3. The launch screen stays a little longer.
     if (m_options.launchHoldMs > 0)
         QThread::msleep(ulong(m_options.launchHoldMs));
 
+    // 4. The window.
     if (m_options.createWindow) {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -52,11 +68,54 @@ bool AppDelegate::didFinishLaunching()
             return false;
     }
 
+    // 5. "qv_first_open" once per installation: stored first, then sent.
+    UserDefaultService &userDefault = m_services.userDefault();
+    if (userDefault.isFirstOpen.get()) {
+        userDefault.isFirstOpen.set(false);
+        AnalyticService::logEvent(Event::qv_first_open);
+    }
+
+    // 6. On the first run the emoji and hashtag switches start on.
+    userDefault.applyFirstRunSwitchOn();
+
+    // 7-8. The splash as the only screen, bar hidden; then the window shows.
     m_navigation->setNavigationBarHidden(true);
     m_navigation->push(new RootViewController(m_services), false);
-
     if (QQuickWindow *w = window())
         w->show();
+
+    // 9. The display stays on while the app is in front.
     m_services.platform().setIdleTimerDisabled(true);
     return true;
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    m_services.platform().requestTrackingAuthorization([](TrackingStatus status) {
+        Console::line(status == TrackingStatus::Authorized ? QStringLiteral("enable tracking")
+                                                           : QStringLiteral("disable tracking"));
+    });
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    m_services.userDefault().isEnterBackground.set(true);
+}
+
+DeeplinkCoordinatorProtocol &AppDelegate::deeplinkCoordinator()
+{
+    if (!m_deeplinkCoordinator) {
+        std::vector<std::unique_ptr<DeeplinkHandlerProtocol>> handlers;
+        handlers.push_back(std::make_unique<BlogsDeeplinkHandler>(m_navigation.get()));
+        m_deeplinkCoordinator = std::make_unique<DeeplinkCoordinator>(std::move(handlers));
+    }
+    return *m_deeplinkCoordinator;
+}
+
+bool AppDelegate::openURL(const QString &url)
+{
+    const bool handled = deeplinkCoordinator().handleURL(url);
+    if (handled)
+        m_services.platform().bringToFront();
+    return handled;
 }

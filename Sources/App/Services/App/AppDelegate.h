@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <memory>
 
 class AppServices;
+class DeeplinkCoordinatorProtocol;
 class NavigationController;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
-// The app's entry: builds the window and the navigation stack and starts the
-// first screen. Tests run it without a window (the stack then works headless).
+// The app's entry: the launch sequence, the application-state notifications
+// and custom URLs. Tests run it without a window (the stack then works headless).
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -27,14 +27,21 @@ public:
     ~AppDelegate() override;
 
     bool didFinishLaunching();
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    // A custom URL, as the text that arrived; true when a handler took it.
+    bool openURL(const QString &url);
 
     [[nodiscard]] NavigationController *navigation() const { return m_navigation.get(); }
     [[nodiscard]] QQuickWindow *window() const;
     [[nodiscard]] QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
 private:
+    DeeplinkCoordinatorProtocol &deeplinkCoordinator();
+
     AppServices &m_services;
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<NavigationController> m_navigation;
+    std::unique_ptr<DeeplinkCoordinatorProtocol> m_deeplinkCoordinator;
 };

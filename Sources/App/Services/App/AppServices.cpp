@@ -2,7 +2,17 @@
 
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/Platform.h"
+#include "Services/App/AppRouter.h"
+#include "Services/NetworkTime/NetworkTimeClient.h"
+#include "Services/NetworkTime/NetworkTimeService.h"
+#include "Services/Options/ModelManagerImpl.h"
+#include "Services/RemoteConfig/RemoteConfigClient.h"
+#include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Views/Home/HomeViewModel.h"
+
+#include <QNetworkAccessManager>
+#include <QStandardPaths>
 
 AppServices::AppServices(Dependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -11,7 +21,28 @@ AppServices::AppServices(Dependencies dependencies, QObject *parent)
     Q_ASSERT(m_deps.platform && m_deps.scheduler);
 }
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices()
+{
+    // Users before what they use.
+    m_homeViewModel.reset();
+    m_networkTime.reset();
+    m_modelManager.reset();
+    m_remoteConfigManager.reset();
+    m_configClient.reset();
+}
+
+QString AppServices::dataDir() const
+{
+    return m_deps.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                    : m_deps.dataDir;
+}
+
+bool AppServices::isTallScreen()
+{
+    if (!m_isTallScreen)
+        m_isTallScreen = AppRouter::isTallScreen(platform().screenSize());
+    return *m_isTallScreen;
+}
 
 UserDefaultService &AppServices::userDefault()
 {
@@ -19,4 +50,51 @@ UserDefaultService &AppServices::userDefault()
         m_userDefault = std::make_unique<UserDefaultService>(
             m_deps.settingsPath.isEmpty() ? UserDefaultService::defaultFilePath() : m_deps.settingsPath);
     return *m_userDefault;
+}
+
+QNetworkAccessManager &AppServices::network()
+{
+    if (m_deps.network)
+        return *m_deps.network;
+    if (!m_ownNetwork) {
+        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+        // A transfer that stalls this long fails (OperationCanceledError).
+        m_ownNetwork->setTransferTimeout(60000);
+    }
+    return *m_ownNetwork;
+}
+
+RemoteConfigManager &AppServices::remoteConfig()
+{
+    if (!m_remoteConfigManager) {
+        Q_ASSERT(m_deps.makeConfigClient);
+        m_configClient = m_deps.makeConfigClient(*this);
+        m_remoteConfigManager = std::make_unique<RemoteConfigManagerImpl>(userDefault(), *m_configClient);
+    }
+    return *m_remoteConfigManager;
+}
+
+ModelManager &AppServices::modelManager()
+{
+    if (!m_modelManager)
+        m_modelManager = std::make_unique<ModelManagerImpl>(userDefault(), remoteConfig());
+    return *m_modelManager;
+}
+
+NetworkTimeService &AppServices::networkTime()
+{
+    if (!m_networkTime) {
+        Q_ASSERT(m_deps.makeTimeClient);
+        m_networkTime = std::make_unique<NetworkTimeService>(m_deps.makeTimeClient(*this), deployment().ntpHost,
+                                                             deployment().ntpPort);
+    }
+    return *m_networkTime;
+}
+
+HomeViewModel &AppServices::homeViewModel()
+{
+    if (!m_homeViewModel)
+        m_homeViewModel =
+            std::make_unique<HomeViewModel>(userDefault(), remoteConfig(), modelManager(), networkTime());
+    return *m_homeViewModel;
 }

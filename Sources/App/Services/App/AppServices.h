@@ -1,10 +1,21 @@
 #pragma once
 
+#include "Services/App/DeploymentSettings.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class HomeViewModel;
+class ModelManager;
+class NetworkTimeClient;
+class NetworkTimeService;
 class Platform;
+class QNetworkAccessManager;
+class RemoteConfigClient;
+class RemoteConfigManager;
 class Scheduler;
 class UserDefaultService;
 
@@ -20,6 +31,12 @@ public:
         Platform *platform = nullptr;   // required
         Scheduler *scheduler = nullptr; // required
         QString settingsPath;           // empty: the platform's default location
+        QString dataDir;                // empty: QStandardPaths' app data location
+        DeploymentSettings deployment = DeploymentSettings::fromEnvironment();
+        QNetworkAccessManager *network = nullptr; // null: one of our own
+        // Fakes for tests; null: the real clients for the deployment.
+        std::function<std::unique_ptr<RemoteConfigClient>(AppServices &)> makeConfigClient;
+        std::function<std::unique_ptr<NetworkTimeClient>(AppServices &)> makeTimeClient;
     };
 
     explicit AppServices(Dependencies dependencies, QObject *parent = nullptr);
@@ -27,9 +44,27 @@ public:
 
     [[nodiscard]] Platform &platform() const { return *m_deps.platform; }
     [[nodiscard]] Scheduler &scheduler() const { return *m_deps.scheduler; }
+    [[nodiscard]] const DeploymentSettings &deployment() const { return m_deps.deployment; }
+    [[nodiscard]] QString dataDir() const;
+    // Computed once, from the screen the app started on.
+    [[nodiscard]] bool isTallScreen();
+
     UserDefaultService &userDefault();
+    QNetworkAccessManager &network();
+    RemoteConfigManager &remoteConfig();
+    [[nodiscard]] bool hasRemoteConfig() const { return m_remoteConfigManager != nullptr; }
+    ModelManager &modelManager();
+    NetworkTimeService &networkTime();
+    HomeViewModel &homeViewModel();
 
 private:
     Dependencies m_deps;
+    std::optional<bool> m_isTallScreen;
     std::unique_ptr<UserDefaultService> m_userDefault;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+    std::unique_ptr<RemoteConfigClient> m_configClient;
+    std::unique_ptr<RemoteConfigManager> m_remoteConfigManager;
+    std::unique_ptr<ModelManager> m_modelManager;
+    std::unique_ptr<NetworkTimeService> m_networkTime;
+    std::unique_ptr<HomeViewModel> m_homeViewModel;
 };

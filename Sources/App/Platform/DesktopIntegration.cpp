@@ -1,0 +1,99 @@
+#include "Platform/DesktopIntegration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+QString quotedExec(const QString &path)
+{
+    // Desktop entry Exec quoting: the path in double quotes with ", `, $ and \ escaped.
+    QString escaped = path;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\\\`"))
+        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+bool writeIfChanged(const QString &path, const QByteArray &content)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+// Adds or replaces one line under [Default Applications], keeping everything else.
+QByteArray withDefaultHandler(const QByteArray &mimeapps, const QByteArray &line)
+{
+    const QByteArray key = line.left(line.indexOf('=') + 1);
+    QList<QByteArray> lines = mimeapps.split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    int section = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray trimmed = lines[i].trimmed();
+        if (trimmed == "[Default Applications]") {
+            section = i;
+        } else if (section >= 0 && trimmed.startsWith('[')) {
+            lines.insert(i, line);
+            return lines.join('\n') + '\n';
+        } else if (section >= 0 && trimmed.startsWith(key)) {
+            lines[i] = line;
+            return lines.join('\n') + '\n';
+        }
+    }
+    if (section < 0)
+        lines << QByteArray() << "[Default Applications]";
+    lines << line;
+    return lines.join('\n') + '\n';
+}
+} // namespace
+
+QString DesktopIntegration::desktopEntry(const QString &executablePath)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Quillora\n"
+                          "Comment=Write social-media captions for your photos\n"
+                          "Exec=%1 %u\n"
+                          "Icon=%2\n"
+                          "Terminal=false\n"
+                          "Categories=Graphics;Utility;\n"
+                          "MimeType=x-scheme-handler/vexlo;\n"
+                          "StartupWMClass=quillora\n")
+        .arg(quotedExec(executablePath), QString::fromLatin1(DesktopId));
+}
+
+bool DesktopIntegration::install(const QString &executablePath)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (dataHome.isEmpty() || configHome.isEmpty())
+        return false;
+    const QString id = QString::fromLatin1(DesktopId);
+
+    bool ok = writeIfChanged(dataHome + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"),
+                             desktopEntry(executablePath).toUtf8());
+
+    QFile icon(QStringLiteral(":/images/app_icon.svg"));
+    if (icon.open(QIODevice::ReadOnly))
+        ok &= writeIfChanged(dataHome + QStringLiteral("/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg"),
+                             icon.readAll());
+
+    const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
+    QFile mimeapps(mimeappsPath);
+    const QByteArray current = mimeapps.open(QIODevice::ReadOnly) ? mimeapps.readAll() : QByteArray();
+    mimeapps.close();
+    ok &= writeIfChanged(mimeappsPath,
+                         withDefaultHandler(current, "x-scheme-handler/vexlo=" + id.toUtf8() + ".desktop"));
+    return ok;
+}

@@ -1,0 +1,25 @@
+#include "Services/App/DeploymentSettings.h"
+
+#include "BuildConfig.h"
+
+namespace {
+QString setting(const char *variable, const char *fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QString::fromUtf8(fallback) : value;
+}
+} // namespace
+
+DeploymentSettings DeploymentSettings::fromEnvironment()
+{
+    DeploymentSettings s;
+    s.configUrl = QUrl(setting("QUILLORA_CONFIG_URL", QUILLORA_DEFAULT_CONFIG_URL));
+    s.configStreamUrl = QUrl(setting("QUILLORA_CONFIG_STREAM_URL", QUILLORA_DEFAULT_CONFIG_STREAM_URL));
+    s.ntpHost = setting("QUILLORA_NTP_HOST", QUILLORA_DEFAULT_NTP_HOST);
+    bool ok = false;
+    const uint port = qEnvironmentVariable("QUILLORA_NTP_PORT").toUInt(&ok);
+    s.ntpPort = (ok && port > 0 && port < 65536) ? quint16(port) : quint16(QUILLORA_DEFAULT_NTP_PORT);
+    s.localApiKey = setting("QUILLORA_LOCAL_API_KEY", QUILLORA_DEFAULT_LOCAL_API_KEY);
+    s.appStoreId = QStringLiteral(QUILLORA_APP_STORE_ID);
+    return s;
+}

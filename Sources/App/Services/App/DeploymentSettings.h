@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Where this deployment finds its services. Defaults are chosen at build time
+// (CMake cache variables); environment variables override them at run time.
+// None of this is ever typed in the app.
+struct DeploymentSettings
+{
+    QUrl configUrl;       // QUILLORA_CONFIG_URL: https:, http:, file: or qrc:
+    QUrl configStreamUrl; // QUILLORA_CONFIG_STREAM_URL: Server-Sent-Events stream, optional
+    QString ntpHost;      // QUILLORA_NTP_HOST
+    quint16 ntpPort = 123;  // QUILLORA_NTP_PORT
+    QString localApiKey;  // QUILLORA_LOCAL_API_KEY: the key used when the configuration says so
+    QString appStoreId;   // used in store and review links
+
+    static DeploymentSettings fromEnvironment();
+};
