@@ -120,7 +120,9 @@ void SntpClient::hostResolved(const QHostInfo &info)
 
 void SntpClient::send(const QHostAddress &server)
 {
+    // Kept with the request, so a start() in the meantime cannot confuse it.
     m_server = server;
+    m_serverPort = m_port;
     // A fresh socket (and so a fresh source port) per request: stale replies to
     // an earlier request cannot reach this one.
     m_socket = new QUdpSocket(this);
@@ -132,7 +134,7 @@ void SntpClient::send(const QHostAddress &server)
     connect(m_socket, &QUdpSocket::readyRead, this, &SntpClient::readReplies);
     m_sentTransmit = randomTransmit();
     m_sentAtNs = m_clock.nsecsElapsed();
-    if (m_socket->writeDatagram(SntpPacket::request(m_sentTransmit), server, m_port) != SntpPacket::Size)
+    if (m_socket->writeDatagram(SntpPacket::request(m_sentTransmit), server, m_serverPort) != SntpPacket::Size)
         finish(NetworkTimeErrors::make(NetworkTimeError::SendFailed, m_socket->errorString()));
 }
 
@@ -144,7 +146,7 @@ void SntpClient::readReplies()
         if (!datagram.isValid())
             return;
         // Anyone can send us a datagram; only the server's may decide the request.
-        if (!datagram.senderAddress().isEqual(m_server) || datagram.senderPort() != int(m_port))
+        if (!datagram.senderAddress().isEqual(m_server) || datagram.senderPort() != int(m_serverPort))
             continue;
         const auto reply = SntpPacket::readReply(datagram.data(), m_sentTransmit);
         if (!reply) {

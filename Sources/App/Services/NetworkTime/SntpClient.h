@@ -69,7 +69,8 @@ private:
     int m_lookupId = -1;
     QTimer m_deadline;
     QUdpSocket *m_socket = nullptr;
-    QHostAddress m_server;
+    QHostAddress m_server; // where the request in flight went
+    quint16 m_serverPort = 0;
     quint64 m_sentTransmit = 0;
     qint64 m_sentAtNs = 0;
 };
