@@ -1,16 +1,13 @@
-#include "ChronyServer.h"
+#include "Answers.h"
 #include "SntpResponder.h"
 
 #include "Services/NetworkTime/NetworkTimeError.h"
 #include "Services/NetworkTime/SntpClient.h"
-#include "Services/NetworkTime/SntpPacket.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QTest>
 #include <QThread>
 #include <memory>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -25,46 +22,6 @@ QDateTime serverTime()
 QDateTime utc(int year, int month, int day, int h, int m, int s)
 {
     return QDateTime(QDate(year, month, day), QTime(h, m, s), Qt::UTC);
-}
-
-// What one caller is answered, and on which thread. Answers for a context on
-// another thread arrive there, hence the lock.
-class Answers
-{
-public:
-    NetworkTimeClient::Answer recorder()
-    {
-        return [this](const Result<QDateTime> &result) {
-            QMutexLocker lock(&m_mutex);
-            m_results.push_back(result);
-            m_threads.push_back(QThread::currentThread());
-        };
-    }
-    [[nodiscard]] int count() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_results.size());
-    }
-    [[nodiscard]] Result<QDateTime> at(int i) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_results.at(i);
-    }
-    [[nodiscard]] QThread *threadOf(int i) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_threads.at(i);
-    }
-
-private:
-    mutable QMutex m_mutex;
-    std::vector<Result<QDateTime>> m_results;
-    std::vector<QThread *> m_threads;
-};
-
-QString describe(const Result<QDateTime> &result)
-{
-    return result.ok() ? result.value().toString(Qt::ISODateWithMs) : result.error().description;
 }
 } // namespace
 
@@ -99,57 +56,6 @@ private Q_SLOTS:
     {
         m_client.reset();
         m_responder.reset();
-    }
-
-    void wireTimestamps_data()
-    {
-        QTest::addColumn<quint64>("wire");
-        QTest::addColumn<QDateTime>("second");
-        QTest::addColumn<qint64>("fractionNs");
-
-        const quint64 unixEpoch = quint64(2208988800) << 32;
-        QTest::newRow("Unix epoch") << unixEpoch << utc(1970, 1, 1, 0, 0, 0) << qint64(0);
-        QTest::newRow("half a second") << (unixEpoch | 0x8000'0000u) << utc(1970, 1, 1, 0, 0, 0) << qint64(500'000'000);
-        QTest::newRow("largest fraction") << (unixEpoch | 0xffff'ffffu) << utc(1970, 1, 1, 0, 0, 0) << qint64(999'999'999);
-        QTest::newRow("2023") << (quint64(3908988800) << 32) << utc(2023, 11, 14, 22, 13, 20) << qint64(0);
-        QTest::newRow("last second of era 0") << (quint64(0xffff'ffffu) << 32) << utc(2036, 2, 7, 6, 28, 15) << qint64(0);
-        QTest::newRow("first second of era 1") << quint64(0) << utc(2036, 2, 7, 6, 28, 16) << qint64(0);
-        QTest::newRow("2040 in era 1") << (quint64(123010304) << 32) << utc(2040, 1, 1, 0, 0, 0) << qint64(0);
-        QTest::newRow("top of era 1") << (quint64(0x7fff'ffffu) << 32) << utc(2104, 2, 26, 9, 42, 23) << qint64(0);
-    }
-
-    void wireTimestamps()
-    {
-        QFETCH(quint64, wire);
-        QFETCH(QDateTime, second);
-        QFETCH(qint64, fractionNs);
-        QCOMPARE(SntpPacket::toUnixNs(wire), second.toSecsSinceEpoch() * 1'000'000'000 + fractionNs);
-    }
-
-    void clockOffset_data()
-    {
-        QTest::addColumn<qint64>("t1");
-        QTest::addColumn<qint64>("t2");
-        QTest::addColumn<qint64>("t3");
-        QTest::addColumn<qint64>("t4");
-        QTest::addColumn<qint64>("offset");
-
-        // Server 1 000 000 ahead, 10 each way, 5 spent in the server.
-        QTest::newRow("server ahead") << qint64(100) << qint64(1'000'110) << qint64(1'000'115) << qint64(125)
-                                      << qint64(1'000'000);
-        // ((1000 - 5000) + (1001 - 5020)) / 2, the slower way back included.
-        QTest::newRow("server behind, uneven paths") << qint64(5000) << qint64(1000) << qint64(1001)
-                                                      << qint64(5020) << qint64(-4009);
-    }
-
-    void clockOffset()
-    {
-        QFETCH(qint64, t1);
-        QFETCH(qint64, t2);
-        QFETCH(qint64, t3);
-        QFETCH(qint64, t4);
-        QFETCH(qint64, offset);
-        QCOMPARE(SntpPacket::clockOffsetNs(t1, SntpPacket::ServerTimes{t2, t3}, t4), offset);
     }
 
     void goodReply_data()
@@ -379,7 +285,8 @@ private Q_SLOTS:
         QFETCH(QString, host);
         QFETCH(NetworkTimeError, code);
 
-        SntpClient client(5s);
+        // Generous: a slow resolver must still end in HostNotFound, not Timeout.
+        SntpClient client(20s);
         if (!host.isEmpty())
             client.start(host, m_responder->port());
         QObject first, second;
@@ -387,46 +294,12 @@ private Q_SLOTS:
         client.fetchIfNeeded(&first, firstAnswers.recorder());
         client.fetchIfNeeded(&second, secondAnswers.recorder());
         QCOMPARE(firstAnswers.count(), 0); // even an immediate failure is queued
-        QTRY_COMPARE_WITH_TIMEOUT(firstAnswers.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(firstAnswers.count(), 1, 25000);
         QTRY_COMPARE(secondAnswers.count(), 1);
         expectError(firstAnswers.at(0), code);
         expectError(secondAnswers.at(0), code);
         QVERIFY(firstAnswers.at(0).error().description.contains(host));
         QCOMPARE(m_responder->requests().size(), 0);
-    }
-
-    // End to end against a real NTP server: chronyd serving the machine's
-    // clock on a loopback port, with the system clock left alone.
-    void chronydServesTheTime()
-    {
-        if (ChronyServer::executable().isEmpty())
-            QSKIP("chronyd is not installed (Debian package chrony)");
-        ChronyServer server;
-        QString why;
-        QVERIFY2(server.start(&why), qPrintable(why));
-
-        SntpClient client(500ms);
-        client.start(QStringLiteral("127.0.0.1"), server.port());
-        // chronyd needs a moment to bind its port; until then requests time out.
-        std::optional<Result<QDateTime>> last;
-        for (int attempt = 0; attempt < 20 && server.running(); ++attempt) {
-            QObject context;
-            Answers answers;
-            client.fetchIfNeeded(&context, answers.recorder());
-            QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 5000);
-            last = answers.at(0);
-            if (last->ok())
-                break;
-        }
-        if (!server.running() && ::geteuid() != 0)
-            QSKIP(qPrintable(QStringLiteral("chronyd does not run without root here: %1").arg(server.output())));
-        QVERIFY2(last && last->ok(),
-                 qPrintable(QStringLiteral("%1\n%2").arg(last ? describe(*last) : QString(), server.output())));
-        // chronyd -x serves this machine's own clock, so here (and only here) the
-        // device time is the truth to compare with.
-        const QDateTime answered = last->value();
-        QVERIFY2(qAbs(answered.msecsTo(QDateTime::currentDateTimeUtc())) < 1000, qPrintable(describe(*last)));
-        QVERIFY(client.now());
     }
 };
 
