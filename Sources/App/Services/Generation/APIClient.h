@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Services/Generation/ChatWire.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class RemoteConfigManager;
+
+// The only component that talks to the text-generation service: wraps the
+// user message's items in a chat-completion request with the configured system
+// prompt, model, endpoint and key, POSTs it, and answers with the first
+// choice's text or an error. Stateless between calls; never retries.
+class APIClient : public QObject
+{
+    Q_OBJECT
+public:
+    // Exactly one of the two is present. Called once, on the main thread,
+    // never inside sendChatRequest itself.
+    using Completion = std::function<void(const std::optional<QString> &text, const std::optional<Error> &error)>;
+
+    // Larger reply bodies are a failure, not a memory exhaustion.
+    static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
+
+    APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, QString localKey,
+              QObject *parent = nullptr);
+
+    void sendChatRequest(const QList<ContentItem> &content, Completion completion);
+
+    // "No data": the reply had no choice.
+    static Error noDataError();
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Services/Support/Error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The documents exchanged with the text-generation service: the chat-completion
+// request (only ever encoded), the reply and the caption payload (only ever
+// decoded). Plain values throughout.
+
+// --- Request -----------------------------------------------------------------
+
+struct ResponseFormat
+{
+    QString type = QStringLiteral("json_object");
+};
+
+struct MessageSystem
+{
+    QString role; // "system"; the wire takes the role from the message case
+    QString content;
+};
+
+struct TextContent
+{
+    QString type; // "text"
+    QString text;
+};
+
+struct ImageUrl
+{
+    QString url; // data:image/jpeg;base64,…
+};
+
+struct ImageContent
+{
+    QString type; // "image_url"
+    ImageUrl image_url;
+};
+
+enum class ContentType { text, imageUrl };
+
+// One item of the user message: its payload's members go on the wire directly.
+struct ContentItem
+{
+    ContentType kind = ContentType::text;
+    TextContent textContent;
+    ImageContent imageContent;
+
+    static ContentItem text(const QString &text);
+    static ContentItem imageUrl(const QString &url);
+};
+
+struct MessageUser
+{
+    QString role; // "user"
+    QList<ContentItem> content;
+};
+
+enum class MessageType { system, user };
+
+struct Message
+{
+    MessageType kind = MessageType::system;
+    MessageSystem systemMessage;
+    MessageUser userMessage;
+
+    static Message system(const QString &content);
+    static Message user(const QList<ContentItem> &content);
+};
+
+struct AIRequest
+{
+    QString model;
+    QList<Message> messages;
+    ResponseFormat response_format;
+};
+
+// Wire strings of the enumerations.
+QString wireString(ContentType type);
+QString wireString(MessageType type);
+
+// Compact UTF-8 JSON, members in the order model, messages, response_format.
+Result<QByteArray> encode(const AIRequest &request);
+
+// --- Reply -------------------------------------------------------------------
+
+struct UsageModel
+{
+    qint64 prompt_tokens = 0;
+    qint64 completion_tokens = 0;
+    qint64 total_tokens = 0;
+};
+
+struct MessageResponse
+{
+    QString role;
+    QString content;
+};
+
+struct ChoicesModel
+{
+    MessageResponse message;
+    QString finish_reason;
+    qint64 index = 0;
+};
+
+struct ResponseModel
+{
+    QString id;
+    QString object;
+    qint64 created = 0;
+    QString model;
+    UsageModel usage;
+    QList<ChoicesModel> choices;
+
+    // Strict: every member required, non-null, of its type; integers whole.
+    static Result<ResponseModel> decode(const QByteArray &json);
+};
+
+// --- Caption payload (the first choice's content) ----------------------------
+
+struct DescriptionItem
+{
+    QString describe;
+    friend bool operator==(const DescriptionItem &, const DescriptionItem &) = default;
+};
+
+struct ResponseData
+{
+    QList<DescriptionItem> data; // in display order
+
+    static Result<ResponseData> decode(const QByteArray &json);
+    [[nodiscard]] QString describe() const;
+    friend bool operator==(const ResponseData &, const ResponseData &) = default;
+};
