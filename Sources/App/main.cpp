@@ -1,9 +1,13 @@
 // Composition root: builds the shared services once, wires them and starts the app.
 
 #include "Bases/Reactive/Scheduler.h"
+#include "Platform/DesktopIntegration.h"
 #include "Platform/DesktopPlatform.h"
+#include "Platform/SingleInstance.h"
 #include "Services/App/AppDelegate.h"
 #include "Services/App/AppServices.h"
+#include "Services/NetworkTime/SntpClient.h"
+#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Support/Console.h"
 
 #include <QCommandLineParser>
@@ -11,6 +15,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -35,6 +40,26 @@ QSize parseSize(const QString &text, QSize fallback)
     const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
     return (okW && okH && w >= 200 && h >= 300) ? QSize(w, h) : fallback;
 }
+
+// Exit codes of a second launch that handed its URL to the running app.
+enum SecondLaunch { Delivered = 0, Refused = 3 };
+
+void saveScreenshotLater(AppDelegate &delegate, const QString &file, int delayMs)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QTimer::singleShot(delayMs, &delegate, [&delegate, path] {
+        QQuickWindow *window = delegate.window();
+        const QImage image = window ? window->grabWindow() : QImage();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (image.isNull() || !image.save(path, "PNG")) {
+            std::fprintf(stderr, "Could not save the screenshot to %s\n", qPrintable(path));
+            QCoreApplication::exit(2);
+            return;
+        }
+        std::fprintf(stderr, "Screenshot saved to %s\n", qPrintable(path));
+        QCoreApplication::quit();
+    });
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,12 +71,14 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QUILLORA_VERSION)));
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.quillora.Quillora"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopIntegration::DesktopId));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.svg")));
     Console::installHandler();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quillora writes social-media captions for your photos."));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a PNG of the window to <file>, then quit."),
                                         QStringLiteral("file"));
@@ -63,7 +90,14 @@ int main(int argc, char *argv[])
     QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size, e.g. 393x852."),
                                   QStringLiteral("WxH"), QStringLiteral("393x852"));
     parser.addOptions({screenshotOption, delayOption, quitOption, sizeOption});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A vexlo:// link to open."), QStringLiteral("[url]"));
     parser.process(app);
+    const QString url = parser.positionalArguments().value(0);
+
+    // One app at a time: a second launch hands its link to the first and ends.
+    const QString instanceName = SingleInstance::defaultServerName();
+    if (const auto taken = SingleInstance::sendToRunning(instanceName, url))
+        return *taken ? Delivered : Refused;
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QFont font(QStringLiteral("Inter"));
@@ -73,27 +107,37 @@ int main(int argc, char *argv[])
     const QSize windowSize = parseSize(parser.value(sizeOption), QSize(393, 852));
     MainScheduler scheduler;
     DesktopPlatform platform{QSizeF(windowSize)};
-    AppServices services(AppServices::Dependencies{&platform, &scheduler, QString()});
+
+    AppServices::Dependencies deps;
+    deps.platform = &platform;
+    deps.scheduler = &scheduler;
+    deps.makeConfigClient = [](AppServices &services) -> std::unique_ptr<RemoteConfigClient> {
+        RemoteConfigClientOptions options;
+        options.source = services.deployment().configUrl;
+        options.stream = services.deployment().configStreamUrl;
+        options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
+        return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
+    };
+    deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
+        return std::make_unique<SntpClient>();
+    };
+    AppServices services(std::move(deps));
+
     AppDelegate delegate(services, AppDelegate::Options{true, 1000, windowSize});
     if (!delegate.didFinishLaunching())
         return 1;
 
-    if (parser.isSet(screenshotOption)) {
-        const QString path = QFileInfo(parser.value(screenshotOption)).absoluteFilePath();
-        const int delay = parser.value(delayOption).toInt();
-        QTimer::singleShot(delay, &app, [&delegate, path] {
-            QQuickWindow *window = delegate.window();
-            const QImage image = window ? window->grabWindow() : QImage();
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            if (image.isNull() || !image.save(path, "PNG")) {
-                std::fprintf(stderr, "Could not save the screenshot to %s\n", qPrintable(path));
-                QCoreApplication::exit(2);
-                return;
-            }
-            std::fprintf(stderr, "Screenshot saved to %s\n", qPrintable(path));
-            QCoreApplication::quit();
-        });
-    }
+    SingleInstance instance(instanceName);
+    instance.listen([&delegate, &platform](const QString &message) {
+        platform.bringToFront(); // a second launch means "show me the app"
+        return message.isEmpty() ? true : delegate.openURL(message);
+    });
+    DesktopIntegration::install(QCoreApplication::applicationFilePath());
+    if (!url.isEmpty())
+        delegate.openURL(url);
+
+    if (parser.isSet(screenshotOption))
+        saveScreenshotLater(delegate, parser.value(screenshotOption), parser.value(delayOption).toInt());
     if (parser.isSet(quitOption))
         QTimer::singleShot(parser.value(quitOption).toInt(), &app, &QCoreApplication::quit);
 

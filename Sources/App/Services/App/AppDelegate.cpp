@@ -8,6 +8,7 @@
 #include "Services/Deeplink/DeeplinkCoordinator.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
+#include "Views/Home/PhotoThumbnailProvider.h"
 #include "Views/Root/RootViewController.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ bool AppDelegate::didFinishLaunching()
     if (m_options.createWindow) {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));
     }
     m_navigation = std::make_unique<NavigationController>(m_engine.get());
     if (m_engine) {

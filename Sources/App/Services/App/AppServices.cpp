@@ -3,6 +3,8 @@
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/Platform.h"
 #include "Services/App/AppRouter.h"
+#include "Services/Generation/APIClient.h"
+#include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
 #include "Services/Options/ModelManagerImpl.h"
@@ -25,6 +27,7 @@ AppServices::~AppServices()
 {
     // Users before what they use.
     m_homeViewModel.reset();
+    m_apiClient.reset();
     m_networkTime.reset();
     m_modelManager.reset();
     m_remoteConfigManager.reset();
@@ -94,7 +97,21 @@ NetworkTimeService &AppServices::networkTime()
 HomeViewModel &AppServices::homeViewModel()
 {
     if (!m_homeViewModel)
-        m_homeViewModel =
-            std::make_unique<HomeViewModel>(userDefault(), remoteConfig(), modelManager(), networkTime());
+        m_homeViewModel = std::make_unique<HomeViewModel>(userDefault(), remoteConfig(), modelManager(),
+                                                          networkTime(), apiClient());
     return *m_homeViewModel;
+}
+
+APIClient &AppServices::apiClient()
+{
+    if (!m_apiClient)
+        m_apiClient = std::make_unique<APIClient>(remoteConfig(), network(), deployment().localApiKey);
+    return *m_apiClient;
+}
+
+ThumbnailStore &AppServices::thumbnails()
+{
+    if (!m_thumbnails)
+        m_thumbnails = std::make_unique<ThumbnailStore>();
+    return *m_thumbnails;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class APIClient;
 class HomeViewModel;
 class ModelManager;
 class NetworkTimeClient;
@@ -17,6 +18,7 @@ class QNetworkAccessManager;
 class RemoteConfigClient;
 class RemoteConfigManager;
 class Scheduler;
+class ThumbnailStore;
 class UserDefaultService;
 
 // Holds the app's shared services. Each is created on first use and lives as
@@ -56,6 +58,8 @@ public:
     ModelManager &modelManager();
     NetworkTimeService &networkTime();
     HomeViewModel &homeViewModel();
+    APIClient &apiClient();
+    ThumbnailStore &thumbnails();
 
 private:
     Dependencies m_deps;
@@ -66,5 +70,7 @@ private:
     std::unique_ptr<RemoteConfigManager> m_remoteConfigManager;
     std::unique_ptr<ModelManager> m_modelManager;
     std::unique_ptr<NetworkTimeService> m_networkTime;
+    std::unique_ptr<ThumbnailStore> m_thumbnails;
+    std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<HomeViewModel> m_homeViewModel;
 };

@@ -1,11 +1,275 @@
 #include "Views/Home/HomeViewController.h"
 
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/Scheduler.h"
+#include "Bases/Reactive/Throttle.h"
+#include "Platform/Platform.h"
+#include "Services/App/AppServices.h"
+#include "Services/Image/PhotoPreparation.h"
+#include "Services/Options/ModelManager.h"
+#include "Services/Rating/RatingPrompt.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/GenerateResultView.h"
+#include "Views/Home/HomeViewModel.h"
+#include "Views/Setting/SettingViewController.h"
+
+#include <QPointer>
+
 HomeViewController::HomeViewController(AppServices &services, QObject *parent)
     : BaseViewController(services, parent)
+    , viewModel(services.homeViewModel())
+    , userDefault(services.userDefault())
+    , m_isTallScreen(services.isTallScreen())
 {
+    RemoteConfigManager *remoteConfig = &services.remoteConfig();
+    m_addPhotoView = std::make_unique<AddPhotoView>(services.thumbnails(), [remoteConfig] {
+        return remoteConfig->limitConfigPublisher().value().imageLimitPremium;
+    });
+    m_resultView = std::make_unique<GenerateResultView>();
 }
+
+HomeViewController::~HomeViewController() = default;
 
 QUrl HomeViewController::viewSource() const
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Quillora/HomeView.qml"));
+}
+
+QObject *HomeViewController::addPhotoViewObject() const
+{
+    return m_addPhotoView.get();
+}
+
+QObject *HomeViewController::resultViewObject() const
+{
+    return m_resultView.get();
+}
+
+QString HomeViewController::displayValue(const QString &value)
+{
+    return value.isEmpty() ? QStringLiteral("Auto") : value;
+}
+
+void HomeViewController::setContextText(const QString &text)
+{
+    if (m_contextText == text)
+        return;
+    m_contextText = text;
+    Q_EMIT contextTextChanged();
+}
+
+void HomeViewController::setupViews()
+{
+    BaseViewController::setupViews();
+    fillRows();
+}
+
+void HomeViewController::fillRows()
+{
+    const CaptionOptionModel options = userDefault.captionOption.get();
+    m_emojiOn = options.isEmoji;
+    m_hashtagsOn = options.isHashtags;
+    refreshChooserRows();
+}
+
+QString HomeViewController::optionName(const QString &groupId, const QString &optionId) const
+{
+    for (const WritingOptionModel &group : services.remoteConfig().writingOptionPublisher().value()) {
+        if (group.id != groupId)
+            continue;
+        for (const OptionItem &item : group.data)
+            if (item.id == optionId)
+                return item.name;
+        return QString();
+    }
+    return QString();
+}
+
+void HomeViewController::refreshChooserRows()
+{
+    // Rows always re-read the stored options: the pickers store before they publish.
+    const CaptionOptionModel options = userDefault.captionOption.get();
+    m_lengthValue = displayValue(optionName(QStringLiteral("length_option"), options.lengthId));
+    m_toneValue = displayValue(optionName(QStringLiteral("tone_option"), options.toneId));
+    m_audienceValue = displayValue(optionName(QStringLiteral("audience_option"), options.targetAudienceId));
+    m_languageValue = displayValue(viewModel.selectedLanguageText(false));
+    Q_EMIT optionsChanged();
+}
+
+void HomeViewController::setupRx()
+{
+    BaseViewController::setupRx();
+    Platform &platform = services.platform();
+    disposeBag.add(connect(&platform, &Platform::willResignActive, this, &HomeViewController::endEditingRequested));
+    disposeBag.add(connect(&platform, &Platform::didEnterBackground, this, &HomeViewController::endEditingRequested));
+
+    ModelManager &models = services.modelManager();
+    const auto reread = [this](const QString &) { refreshChooserRows(); };
+    models.updateOptionTonePublisher().subscribe(this, reread).disposed(disposeBag);
+    models.updateOptionTargetAudiencesPublisher().subscribe(this, reread).disposed(disposeBag);
+    models.updateOptionLanguagePublisher().subscribe(this, reread).disposed(disposeBag);
+
+    disposeBag.add(connect(m_addPhotoView.get(), &AddPhotoView::addPhotoRequested, this, &HomeViewController::pickPhoto));
+}
+
+void HomeViewController::viewDidAppear()
+{
+    BaseViewController::viewDidAppear();
+    viewModel.requestTimeAndRefresh();
+    if (RatingPrompt::shouldRequestSystemReview(services.remoteConfig(), userDefault))
+        services.platform().requestReview();
+    if (isFirstOpen) {
+        isFirstOpen = false;
+        if (userDefault.isFirstHome.get())
+            userDefault.isFirstHome.set(false);
+    }
+}
+
+void HomeViewController::throttled(std::unique_ptr<Throttle> &throttle, std::function<void()> action)
+{
+    if (!throttle)
+        throttle = std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this);
+    throttle->push(std::move(action));
+}
+
+void HomeViewController::pickPhoto()
+{
+    QPointer<HomeViewController> self(this);
+    services.platform().pickPhoto([self](const std::optional<QString> &path) {
+        if (!self || !path)
+            return; // cancelled: nothing changes
+        const LimitConfigModel limits = self->services.remoteConfig().limitConfigPublisher().value();
+        if (auto photo = PhotoPreparation::prepare(*path, int(limits.maxWidth), int(limits.maxHeight)))
+            self->m_addPhotoView->append(*photo);
+    });
+}
+
+void HomeViewController::emojiSwitchChanged(bool on)
+{
+    throttled(m_emojiThrottle, [this, on] {
+        m_emojiOn = on;
+        userDefault.captionOption.change([on](CaptionOptionModel &m) { m.isEmoji = on; });
+    });
+}
+
+void HomeViewController::hashtagSwitchChanged(bool on)
+{
+    throttled(m_hashtagThrottle, [this, on] {
+        m_hashtagsOn = on;
+        userDefault.captionOption.change([on](CaptionOptionModel &m) { m.isHashtags = on; });
+    });
+}
+
+void HomeViewController::lengthRowTapped()
+{
+    throttled(m_lengthThrottle, [this] {
+        const QList<WritingOptionModel> groups = services.remoteConfig().writingOptionPublisher().value();
+        if (groups.isEmpty())
+            return;
+        // Built afresh from the current list at every tap, from its first group.
+        m_lengthMenuItems.clear();
+        m_lengthMenuIds.clear();
+        for (const OptionItem &item : groups.first().data) {
+            m_lengthMenuItems << item.name;
+            m_lengthMenuIds << item.id;
+        }
+        Q_EMIT lengthMenuRequested();
+    });
+}
+
+void HomeViewController::chooseLength(int index)
+{
+    if (index < 0 || index >= m_lengthMenuIds.size())
+        return;
+    const QString id = m_lengthMenuIds[index];
+    if (id == userDefault.captionOption.get().lengthId)
+        return;
+    const QList<WritingOptionModel> groups = services.remoteConfig().writingOptionPublisher().value();
+    if (groups.isEmpty())
+        return;
+    for (const OptionItem &item : groups.first().data) {
+        if (item.id != id)
+            continue;
+        m_lengthValue = displayValue(item.name);
+        userDefault.captionOption.change([&id](CaptionOptionModel &m) { m.lengthId = id; });
+        Q_EMIT optionsChanged();
+        return;
+    }
+}
+
+// The mood, audience and language pickers open from these rows.
+void HomeViewController::toneRowTapped()
+{
+    throttled(m_toneThrottle, [] {});
+}
+
+void HomeViewController::audienceRowTapped()
+{
+    throttled(m_audienceThrottle, [] {});
+}
+
+void HomeViewController::languageRowTapped()
+{
+    throttled(m_languageThrottle, [] {});
+}
+
+void HomeViewController::closeResultsTapped()
+{
+    throttled(m_closeThrottle, [this] {
+        m_resultsVisible = false;
+        Q_EMIT resultsVisibleChanged();
+    });
+}
+
+void HomeViewController::settingTapped()
+{
+    throttled(m_settingThrottle, [this] {
+        if (auto *navigation = navigationController())
+            navigation->push(new SettingViewController(services), true);
+        Q_EMIT endEditingRequested();
+    });
+}
+
+void HomeViewController::copyCaption(int page)
+{
+    services.platform().setClipboardText(m_resultView->captionAt(page));
+    Q_EMIT toastRequested(QStringLiteral("Copied"));
+}
+
+void HomeViewController::showRatingCard()
+{
+    m_ratingVisible = true;
+    Q_EMIT ratingVisibleChanged();
+    Q_EMIT ratingShown();
+}
+
+void HomeViewController::hideRatingCardLater()
+{
+    services.scheduler().schedule(RatingHideDelayMs, this, [this] {
+        m_ratingVisible = false;
+        Q_EMIT ratingVisibleChanged();
+    });
+}
+
+void HomeViewController::ratingBackdropTapped()
+{
+    throttled(m_backdropThrottle, [this] { hideRatingCardLater(); });
+}
+
+void HomeViewController::ratingNoThanksTapped()
+{
+    throttled(m_noThanksThrottle, [this] { hideRatingCardLater(); });
+}
+
+void HomeViewController::ratingConfirmTapped()
+{
+    throttled(m_confirmThrottle, [this] {
+        QPointer<HomeViewController> self(this);
+        services.platform().openUrl(RatingPrompt::reviewUrl(services.deployment().appStoreId), [self](bool opened) {
+            if (self && opened)
+                self->hideRatingCardLater(); // a link that cannot open leaves the card up
+        });
+    });
 }

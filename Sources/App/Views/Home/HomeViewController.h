@@ -1,14 +1,145 @@
 #pragma once
 
 #include "Bases/BaseViewController.h"
+#include "Services/Generation/ChatWire.h"
 
-// The main screen: photos, context, writing options, "Generate Caption", results.
+#include <memory>
+
+class AddPhotoView;
+class GenerateResultView;
+class HomeViewModel;
+class Throttle;
+class UserDefaultService;
+
+// The main screen: photos, context, writing options, "Generate Caption", the
+// results overlay and the review card. The QML view (HomeView.qml) binds to the
+// properties below and forwards the user's events to the invokables; every
+// acting tap and switch change goes through a 300 ms throttle.
 class HomeViewController : public BaseViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the app")
+    Q_PROPERTY(QObject *addPhotoView READ addPhotoViewObject CONSTANT)
+    Q_PROPERTY(QObject *genarateResultView READ resultViewObject CONSTANT)
+    Q_PROPERTY(bool isTallScreen READ isTallScreen CONSTANT)
+    Q_PROPERTY(QString contextText READ contextText WRITE setContextText NOTIFY contextTextChanged)
+    // The option rows; chooser values are "Auto" when nothing matches.
+    Q_PROPERTY(bool emojiOn READ emojiOn NOTIFY optionsChanged)
+    Q_PROPERTY(bool hashtagsOn READ hashtagsOn NOTIFY optionsChanged)
+    Q_PROPERTY(QString lengthValue READ lengthValue NOTIFY optionsChanged)
+    Q_PROPERTY(QString toneValue READ toneValue NOTIFY optionsChanged)
+    Q_PROPERTY(QString audienceValue READ audienceValue NOTIFY optionsChanged)
+    Q_PROPERTY(QString languageValue READ languageValue NOTIFY optionsChanged)
+    Q_PROPERTY(QStringList lengthMenuItems READ lengthMenuItems NOTIFY lengthMenuRequested)
+    // The generation's progress: the full-screen spinner, whether the button
+    // takes touches, and the button's own loading state.
+    Q_PROPERTY(bool loading READ loading NOTIFY flowChanged)
+    Q_PROPERTY(bool generateTouchesEnabled READ generateTouchesEnabled NOTIFY flowChanged)
+    Q_PROPERTY(bool generating READ generating NOTIFY flowChanged)
+    Q_PROPERTY(bool resultsVisible READ resultsVisible NOTIFY resultsVisibleChanged)
+    Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingVisibleChanged)
 public:
+    static constexpr qint64 RatingHideDelayMs = 500;
+
     explicit HomeViewController(AppServices &services, QObject *parent = nullptr);
+    ~HomeViewController() override;
     [[nodiscard]] QUrl viewSource() const override;
+    void viewDidAppear() override;
+
+    [[nodiscard]] AddPhotoView &addPhotoView() const { return *m_addPhotoView; }
+    [[nodiscard]] GenerateResultView &resultView() const { return *m_resultView; }
+    [[nodiscard]] bool isTallScreen() const { return m_isTallScreen; }
+    [[nodiscard]] QString contextText() const { return m_contextText; }
+    void setContextText(const QString &text);
+    [[nodiscard]] bool emojiOn() const { return m_emojiOn; }
+    [[nodiscard]] bool hashtagsOn() const { return m_hashtagsOn; }
+    [[nodiscard]] QString lengthValue() const { return m_lengthValue; }
+    [[nodiscard]] QString toneValue() const { return m_toneValue; }
+    [[nodiscard]] QString audienceValue() const { return m_audienceValue; }
+    [[nodiscard]] QString languageValue() const { return m_languageValue; }
+    [[nodiscard]] QStringList lengthMenuItems() const { return m_lengthMenuItems; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool generateTouchesEnabled() const { return m_generateTouchesEnabled; }
+    [[nodiscard]] bool generating() const { return m_generating; }
+    [[nodiscard]] bool resultsVisible() const { return m_resultsVisible; }
+    [[nodiscard]] bool ratingVisible() const { return m_ratingVisible; }
+
+    // Events from the view.
+    Q_INVOKABLE void emojiSwitchChanged(bool on);
+    Q_INVOKABLE void hashtagSwitchChanged(bool on);
+    Q_INVOKABLE void lengthRowTapped();
+    Q_INVOKABLE void chooseLength(int index);
+    Q_INVOKABLE void toneRowTapped();
+    Q_INVOKABLE void audienceRowTapped();
+    Q_INVOKABLE void languageRowTapped();
+    Q_INVOKABLE void generateTapped();
+    Q_INVOKABLE void closeResultsTapped();
+    Q_INVOKABLE void settingTapped();
+    Q_INVOKABLE void ratingBackdropTapped();
+    Q_INVOKABLE void ratingNoThanksTapped();
+    Q_INVOKABLE void ratingConfirmTapped();
+    Q_INVOKABLE void copyCaption(int page);
+
+    // The generation flow.
+    void didTapGenerate();
+    void startGeneration();
+    void handleGenerationResult(const Result<ResponseData> &result);
+
+    // The row text for a chooser value: the value, or "Auto" when there is none.
+    static QString displayValue(const QString &value);
+
+Q_SIGNALS:
+    void contextTextChanged();
+    void optionsChanged();
+    void flowChanged();
+    void resultsVisibleChanged();
+    void ratingVisibleChanged();
+    void endEditingRequested();
+    void lengthMenuRequested();
+    // The card has just been made visible: the view plays its entrance.
+    void ratingShown();
+    void toastRequested(const QString &message);
+
+protected:
+    void setupViews() override;
+    void setupRx() override;
+
+private:
+    [[nodiscard]] QObject *addPhotoViewObject() const;
+    [[nodiscard]] QObject *resultViewObject() const;
+    void pickPhoto();
+    void fillRows();
+    void refreshChooserRows();
+    [[nodiscard]] QString optionName(const QString &groupId, const QString &optionId) const;
+    void setFlow(bool loading, bool touchesEnabled, bool generating);
+    void showResults(const ResponseData &data);
+    void showRatingCard();
+    void hideRatingCardLater();
+    void throttled(std::unique_ptr<Throttle> &throttle, std::function<void()> action);
+
+    HomeViewModel &viewModel;
+    UserDefaultService &userDefault;
+    std::unique_ptr<AddPhotoView> m_addPhotoView;
+    std::unique_ptr<GenerateResultView> m_resultView;
+    bool m_isTallScreen;
+    bool isFirstOpen = true; // this screen's first appearance, not the stored flag
+    QString m_contextText;
+    bool m_emojiOn = false;
+    bool m_hashtagsOn = false;
+    QString m_lengthValue;
+    QString m_toneValue;
+    QString m_audienceValue;
+    QString m_languageValue;
+    QStringList m_lengthMenuItems;
+    QStringList m_lengthMenuIds;
+    bool m_loading = false;
+    bool m_generateTouchesEnabled = true;
+    bool m_generating = false;
+    bool m_resultsVisible = false;
+    bool m_ratingVisible = false;
+
+    std::unique_ptr<Throttle> m_emojiThrottle, m_hashtagThrottle, m_lengthThrottle,
+        m_toneThrottle, m_audienceThrottle, m_languageThrottle, m_generateThrottle, m_closeThrottle,
+        m_settingThrottle, m_backdropThrottle, m_noThanksThrottle, m_confirmThrottle;
 };

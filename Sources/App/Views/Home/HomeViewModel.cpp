@@ -13,12 +13,14 @@ constexpr qint64 WindowSeconds = 86400;
 }
 
 HomeViewModel::HomeViewModel(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig,
-                             ModelManager &modelManager, NetworkTimeService &networkTime, QObject *parent)
+                             ModelManager &modelManager, NetworkTimeService &networkTime, APIClient &apiClient,
+                             QObject *parent)
     : BaseViewModel(parent)
     , userDefault(userDefault)
     , m_remoteConfig(remoteConfig)
     , m_modelManager(modelManager)
     , m_networkTime(networkTime)
+    , m_apiClient(apiClient)
 {
 }
 

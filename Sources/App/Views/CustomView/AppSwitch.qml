@@ -1,0 +1,34 @@
+import QtQuick
+import Quillora
+
+// An on/off switch in the phone's style; the on colour is the accent green.
+Item {
+    id: control
+    property bool checked: false
+    property color onColor: Theme.accentGreen
+    signal toggled(bool checked)
+
+    Rectangle {
+        id: track
+        anchors.fill: parent
+        radius: height / 2
+        color: control.checked ? control.onColor : Qt.rgba(1, 1, 1, 0.16)
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+    Rectangle {
+        width: parent.height - 4
+        height: width
+        radius: width / 2
+        y: 2
+        x: control.checked ? parent.width - width - 2 : 2
+        color: "white"
+        Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            control.checked = !control.checked
+            control.toggled(control.checked)
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Quillora
+
+// "Generate Caption": purple, with a soft shadow; while loading its content
+// gives way to a spinner and it takes no taps.
+Item {
+    id: root
+    objectName: "generateButton"
+    property bool loading: false
+    property alias contentView: contentView
+    property alias titleLabel: titleLabel
+    signal tapped()
+
+    DropShadowEffect {
+        target: face
+        shadowColor: Theme.primary
+        radius: 10
+        offsetY: 5
+    }
+
+    Rectangle {
+        id: face
+        anchors.fill: parent
+        radius: 20 * Theme.k
+        color: Theme.primary
+        opacity: area.pressed ? 0.85 : 1
+    }
+
+    Item {
+        id: contentView
+        objectName: "contentView"
+        visible: !root.loading
+        anchors.centerIn: parent
+        height: 24 * Theme.k
+        width: titleLabel.implicitWidth * Theme.k + 27 * Theme.k
+
+        AssetImage {
+            objectName: "iconImageView"
+            name: "icon_magic_white"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22 * Theme.k
+            height: 22 * Theme.k
+        }
+        AppText {
+            id: titleLabel
+            objectName: "titleLabel"
+            text: "Generate Caption"
+            size: 20
+            weight: Theme.bold
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: 24 * Theme.k
+        }
+    }
+
+    DotsSpinner {
+        objectName: "loadingView"
+        running: root.loading
+        anchors.centerIn: parent
+        width: 35 * Theme.k
+        height: 35 * Theme.k
+    }
+
+    MouseArea {
+        id: area
+        objectName: "button"
+        anchors.fill: parent
+        enabled: !root.loading && root.enabled
+        onClicked: root.tapped()
+    }
+}

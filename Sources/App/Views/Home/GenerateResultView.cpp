@@ -1,0 +1,97 @@
+#include "Views/Home/GenerateResultView.h"
+
+#include <algorithm>
+
+GenerateResultView::GenerateResultView(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList GenerateResultView::captions() const
+{
+    QStringList result;
+    if (m_responseData)
+        for (const DescriptionItem &item : m_responseData->data)
+            result << item.describe;
+    return result;
+}
+
+QString GenerateResultView::captionAt(int page) const
+{
+    if (!m_responseData || page < 0 || page >= m_responseData->data.size())
+        return QString();
+    return m_responseData->data[page].describe;
+}
+
+void GenerateResultView::showResults(const ResponseData &reply)
+{
+    m_responseData = reply;
+    setCurrentPage(0);
+    Q_EMIT captionsChanged();
+    if (pageCount() > 0)
+        Q_EMIT scrollToPage(0, false);
+    m_previousOffset = 0;
+    refreshButtons();
+}
+
+void GenerateResultView::nextTapped()
+{
+    if (m_responseData && m_currentPage + 1 < pageCount())
+        step(+1);
+}
+
+void GenerateResultView::backTapped()
+{
+    if (m_responseData && m_currentPage > 0)
+        step(-1);
+}
+
+void GenerateResultView::step(int delta)
+{
+    // Paging is off while the view scrolls itself, so it stops on the page asked for.
+    m_pagingEnabled = false;
+    Q_EMIT pagingEnabledChanged();
+    setCurrentPage(m_currentPage + delta);
+    Q_EMIT scrollToPage(m_currentPage, true);
+    m_pagingEnabled = true;
+    Q_EMIT pagingEnabledChanged();
+    refreshButtons();
+}
+
+void GenerateResultView::scrolled(const QList<int> &visiblePages, qreal offsetX)
+{
+    if (m_responseData && m_currentPage >= 0 && m_currentPage < pageCount()) {
+        QList<int> sorted = visiblePages;
+        std::sort(sorted.begin(), sorted.end());
+        // As soon as the neighbouring page starts to show, it is the current one.
+        if (!sorted.isEmpty() && offsetX < m_previousOffset) {
+            setCurrentPage(sorted.first());
+            refreshButtons();
+        } else if (!sorted.isEmpty() && offsetX > m_previousOffset) {
+            setCurrentPage(sorted.last());
+            refreshButtons();
+        }
+    }
+    m_previousOffset = offsetX;
+}
+
+void GenerateResultView::setCurrentPage(int page)
+{
+    if (m_currentPage == page)
+        return;
+    m_currentPage = page;
+    Q_EMIT currentPageChanged();
+}
+
+void GenerateResultView::refreshButtons()
+{
+    if (!m_responseData)
+        return;
+    const bool next = m_currentPage != pageCount() - 1;
+    const bool back = m_currentPage > 0;
+    if (next == m_nextEnabled && back == m_backEnabled)
+        return;
+    m_nextEnabled = next;
+    m_backEnabled = back;
+    Q_EMIT buttonsChanged();
+}
