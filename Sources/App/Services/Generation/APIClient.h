@@ -3,6 +3,7 @@
 #include "Services/Generation/ChatWire.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,10 @@ class RemoteConfigManager;
 // user message's items in a chat-completion request with the configured system
 // prompt, model, endpoint and key, POSTs it, and answers with the first
 // choice's text or an error. Stateless between calls; never retries.
+//
+// Completions belong to the client: destroying it aborts the requests still in
+// flight and drops their completions (including a failure already queued), so
+// a completion never runs after whoever owns the client has gone.
 class APIClient : public QObject
 {
     Q_OBJECT
@@ -23,6 +28,8 @@ public:
 
     // Larger reply bodies are a failure, not a memory exhaustion.
     static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
+    // A transfer that stalls this long fails, whatever the manager's own timeout.
+    static constexpr int DefaultTransferTimeoutMs = 60000;
 
     APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, QString localKey,
               QObject *parent = nullptr);
@@ -31,4 +38,16 @@ public:
 
     // "No data": the reply had no choice.
     static Error noDataError();
+
+    // For tests that play a stalled service without waiting a minute.
+    void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    [[nodiscard]] int transferTimeout() const { return m_transferTimeoutMs; }
+
+private:
+    void failLater(Completion completion, const Error &error);
+
+    RemoteConfigManager &m_remoteConfig;
+    QNetworkAccessManager &m_network;
+    QString m_localKey;
+    int m_transferTimeoutMs = DefaultTransferTimeoutMs;
 };

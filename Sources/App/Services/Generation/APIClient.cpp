@@ -1,0 +1,98 @@
+#include "Services/Generation/APIClient.h"
+
+#include "Services/App/AppRouter.h"
+#include "Services/Generation/ChatExchange.h"
+#include "Services/Generation/GenerationErrors.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Support/Console.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+// Only an absolute URL names a service; an empty string (no configuration
+// yet) does not.
+QUrl endpointUrl(const QString &endpoint)
+{
+    const QUrl url(endpoint, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+// The first choice's text, or why there is none.
+void answer(const Result<QByteArray> &body, const APIClient::Completion &completion)
+{
+    if (!body)
+        return completion(std::nullopt, body.error());
+    const Result<ResponseModel> reply = ResponseModel::decode(body.value());
+    if (!reply)
+        return completion(std::nullopt, reply.error());
+    if (reply.value().choices.isEmpty())
+        return completion(std::nullopt, APIClient::noDataError());
+    completion(reply.value().choices.first().message.content, std::nullopt);
+}
+} // namespace
+
+APIClient::APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, QString localKey,
+                     QObject *parent)
+    : QObject(parent)
+    , m_remoteConfig(remoteConfig)
+    , m_network(network)
+    , m_localKey(std::move(localKey))
+{
+}
+
+Error APIClient::noDataError()
+{
+    return Error::app(QStringLiteral("No data"));
+}
+
+void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
+{
+    // Every value as the configuration holds it now; nothing is kept between calls.
+    const QString endpoint = m_remoteConfig.apiEndpointPublisher().value();
+    const QString key =
+        m_remoteConfig.isUsingLocalKeyPublisher().value() ? m_localKey : m_remoteConfig.apiKeyPublisher().value();
+    AIRequest request;
+    request.model = m_remoteConfig.serverModelPublisher().value();
+    request.messages = {Message::system(m_remoteConfig.promptConfigPulisher().value().systemt),
+                        Message::user(content)};
+
+    const QUrl url = endpointUrl(endpoint);
+    if (url.isEmpty()) {
+        failLater(std::move(completion), GenerationErrors::invalidEndpoint());
+        return;
+    }
+
+    Result<QByteArray> body = encode(request);
+    if (!body) {
+        Console::line(QStringLiteral("Error encoding parameters: ") + body.error().description);
+        failLater(std::move(completion), body.error());
+        return;
+    }
+
+    QNetworkRequest httpRequest(url);
+    httpRequest.setTransferTimeout(m_transferTimeoutMs);
+    httpRequest.setRawHeader("Content-Type", "application/json");
+    // An empty key still sends "Bearer " with its space: the service answers
+    // that with its error document, which fails like any other.
+    httpRequest.setRawHeader("Authorization", (AppRouter::bearer + key).toUtf8());
+
+    QNetworkReply *reply = m_network.post(httpRequest, body.value());
+    new ChatExchange(
+        reply, MaxReplyBytes,
+        [completion = std::move(completion)](const Result<QByteArray> &replyBody) { answer(replyBody, completion); },
+        this);
+}
+
+void APIClient::failLater(Completion completion, const Error &error)
+{
+    // The caller waits for exactly one completion, and never expects it inside
+    // its own call; it is dropped if this client is gone by then.
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), error] { completion(std::nullopt, error); },
+        Qt::QueuedConnection);
+}

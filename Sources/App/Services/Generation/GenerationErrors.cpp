@@ -1,0 +1,41 @@
+#include "Services/Generation/GenerationErrors.h"
+
+#include <QNetworkReply>
+
+Error GenerationErrors::encoding(const QString &detail)
+{
+    return Error{QStringLiteral("EncodingError"), 4866,
+                 QStringLiteral("The data couldn’t be written because it isn’t in the correct format: %1").arg(detail)};
+}
+
+Error GenerationErrors::decoding(const QString &detail)
+{
+    return Error{QStringLiteral("DecodingError"), 4864,
+                 QStringLiteral("The data couldn’t be read because it isn’t in the correct format: %1").arg(detail)};
+}
+
+QString GenerationErrors::networkDomain()
+{
+    return QStringLiteral("Network");
+}
+
+Error GenerationErrors::transport(const QNetworkReply &reply)
+{
+    return Error{networkDomain(), int(reply.error()), reply.errorString()};
+}
+
+Error GenerationErrors::replyLost()
+{
+    return Error{networkDomain(), int(QNetworkReply::OperationCanceledError),
+                 QStringLiteral("The request was cancelled before its reply arrived")};
+}
+
+Error GenerationErrors::invalidEndpoint()
+{
+    return Error::app(QStringLiteral("The service address is not an absolute URL"));
+}
+
+Error GenerationErrors::replyTooLarge(qint64 limit)
+{
+    return Error::app(QStringLiteral("The service's reply is larger than %1 bytes").arg(limit));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Services/Support/Error.h"
+
+class QNetworkReply;
+
+// The errors of caption generation's exchange with the service. Documents
+// that cannot be written or read use the domains of the JSON coders
+// ("EncodingError" 4866, "DecodingError" 4864, as the configuration's decoders
+// do); the transport keeps Qt's own error code; what the client decides
+// itself (no usable endpoint, a reply too large) is an app error (code 123).
+namespace GenerationErrors {
+[[nodiscard]] Error encoding(const QString &detail);
+[[nodiscard]] Error decoding(const QString &detail);
+// Domain "Network", the reply's QNetworkReply::NetworkError as the code.
+[[nodiscard]] Error transport(const QNetworkReply &reply);
+// The reply object went away before it finished (its manager was destroyed).
+[[nodiscard]] Error replyLost();
+[[nodiscard]] Error invalidEndpoint();
+[[nodiscard]] Error replyTooLarge(qint64 limit);
+[[nodiscard]] QString networkDomain();
+} // namespace GenerationErrors

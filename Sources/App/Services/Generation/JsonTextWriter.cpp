@@ -1,0 +1,160 @@
+#include "Services/Generation/JsonTextWriter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Worst case per UTF-16 unit: a control character written as \u00XX.
+constexpr qsizetype MaxBytesPerUnit = 6;
+// Strings are converted in blocks so that a 20 MB string never needs six
+// times its size in spare room.
+constexpr qsizetype BlockUnits = 4096;
+
+char *writeEscape(char *out, char16_t c)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    *out++ = '\\';
+    switch (c) {
+    case u'"': *out++ = '"'; break;
+    case u'\\': *out++ = '\\'; break;
+    case u'\b': *out++ = 'b'; break;
+    case u'\f': *out++ = 'f'; break;
+    case u'\n': *out++ = 'n'; break;
+    case u'\r': *out++ = 'r'; break;
+    case u'\t': *out++ = 't'; break;
+    default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hex[(c >> 4) & 0xf];
+        *out++ = hex[c & 0xf];
+    }
+    return out;
+}
+} // namespace
+
+JsonTextWriter::JsonTextWriter(qsizetype expectedSize)
+{
+    m_buffer.resize(std::max<qsizetype>(expectedSize, 64));
+}
+
+char *JsonTextWriter::reserve(qsizetype bytes)
+{
+    if (m_size + bytes > m_buffer.size())
+        m_buffer.resize(std::max(m_buffer.size() * 2, m_size + bytes));
+    return m_buffer.data() + m_size;
+}
+
+void JsonTextWriter::put(char c)
+{
+    char *out = reserve(1);
+    *out = c;
+    ++m_size;
+}
+
+void JsonTextWriter::beginValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (!m_hasMember.empty()) {
+        if (m_hasMember.back())
+            put(',');
+        m_hasMember.back() = true;
+    }
+}
+
+void JsonTextWriter::beginObject()
+{
+    beginValue();
+    put('{');
+    m_hasMember.push_back(false);
+}
+
+void JsonTextWriter::endObject()
+{
+    m_hasMember.pop_back();
+    put('}');
+}
+
+void JsonTextWriter::beginArray()
+{
+    beginValue();
+    put('[');
+    m_hasMember.push_back(false);
+}
+
+void JsonTextWriter::endArray()
+{
+    m_hasMember.pop_back();
+    put(']');
+}
+
+void JsonTextWriter::key(QLatin1StringView name)
+{
+    // Member names are our own ASCII identifiers: nothing to escape.
+    beginValue();
+    char *out = reserve(name.size() + 3);
+    *out++ = '"';
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = '"';
+    *out++ = ':';
+    commit(out);
+    m_afterKey = true;
+    m_lastKey = name;
+}
+
+void JsonTextWriter::string(const QString &value)
+{
+    beginValue();
+    put('"');
+    const char16_t *units = reinterpret_cast<const char16_t *>(value.utf16());
+    const qsizetype count = value.size();
+    qsizetype i = 0;
+    while (i < count) {
+        const qsizetype blockEnd = std::min(count, i + BlockUnits);
+        char *out = reserve((blockEnd - i) * MaxBytesPerUnit);
+        for (; i < blockEnd; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                if (c >= 0x20 && c != u'"' && c != u'\\')
+                    *out++ = char(c);
+                else
+                    out = writeEscape(out, c);
+            } else if (c < 0x800) {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < count && QChar::isLowSurrogate(units[i + 1])) {
+                // Four bytes for two units: within the room reserved for the block.
+                const char32_t code = QChar::surrogateToUcs4(c, units[++i]);
+                *out++ = char(0xf0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3f));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+                *out++ = char(0x80 | (code & 0x3f));
+            } else if (QChar::isSurrogate(c)) {
+                commit(out);
+                if (m_error.isEmpty())
+                    m_error = QStringLiteral("Invalid string for \"%1\": unpaired UTF-16 surrogate at position %2")
+                                  .arg(m_lastKey)
+                                  .arg(i);
+                return;
+            } else {
+                *out++ = char(0xe0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3f));
+                *out++ = char(0x80 | (c & 0x3f));
+            }
+        }
+        commit(out);
+    }
+    put('"');
+}
+
+QByteArray JsonTextWriter::take()
+{
+    m_buffer.resize(m_size);
+    m_size = 0;
+    m_hasMember.clear();
+    m_afterKey = false;
+    return std::exchange(m_buffer, QByteArray());
+}
