@@ -1,3 +1,5 @@
+#include "QmlHarness.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -8,8 +10,8 @@
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
-// Runs every QML test of this folder with the app's module importable and the
-// app's font and style, at the design window of 393 × 852.
+// Runs every QML test of this folder with the app's module importable, the
+// app's font and style, and the C++ harness as `harness`.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,16 @@ public:
 
 public Q_SLOTS:
     void applicationAvailable() { QGuiApplication::setFont(QFont(QStringLiteral("Inter"))); }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_harness = std::make_unique<QmlHarness>();
+        m_harness->install(engine);
+    }
+    void cleanupTestCase() { m_harness.reset(); }
+
+private:
+    std::unique_ptr<QmlHarness> m_harness;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quillora_qml, Setup)

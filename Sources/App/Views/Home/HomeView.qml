@@ -33,7 +33,7 @@ BaseScreen {
 
         Item {
             id: contentView
-            objectName: "contentView"
+            objectName: "formContentView"
             width: scrollView.width
             height: countryOptinal.y + countryOptinal.height + 120 * root.k
 

@@ -1,0 +1,267 @@
+#include "Bases/NavigationController.h"
+#include "Services/Options/ModelManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/LocalChatServer.h"
+#include "Support/TestApp.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/GenerateResultView.h"
+#include "Views/Home/HomeViewController.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QTest>
+
+// A generation from the tap to captions or a message, against a loopback
+// chat-completion service and a scripted network time.
+class TestGenerationFlow : public QObject
+{
+    Q_OBJECT
+
+    LocalChatServer m_server;
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<NavigationController> m_nav;
+    HomeViewController *m_home = nullptr;
+    const qint64 m_now = 1'750'000'000;
+
+    void open(qint64 dailyLimit = 5)
+    {
+        auto config = TestApp::completeConfig();
+        config[QStringLiteral("api_endpoint")] = m_server.url().toString();
+        config[QStringLiteral("usage_configs")] = QStringLiteral(R"({"daily_limit":%1})").arg(dailyLimit);
+        m_app = std::make_unique<TestApp>(config);
+        QVERIFY(m_app->waitForConfig());
+        m_app->timeClient().setNow(m_now);
+        m_nav = std::make_unique<NavigationController>();
+        m_home = new HomeViewController(*m_app->services);
+        m_nav->push(m_home, false);
+        m_app->scheduler.advance(1000); // past the tap throttle of earlier taps
+    }
+
+    void addPhotos(int count)
+    {
+        const QString path = m_app->dir.filePath(QStringLiteral("p.png"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(path));
+        for (int i = 0; i < count; ++i) {
+            m_app->platform.photoAnswers.push_back(path);
+            m_home->addPhotoView().itemSelected(m_home->addPhotoView().photoCount());
+            QTRY_COMPARE(m_home->addPhotoView().photoCount(), i + 1);
+        }
+    }
+
+    // Taps and waits for the flow to settle back on the form.
+    void generate()
+    {
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_VERIFY(!m_home->loading() && !m_home->generating() && m_home->generateTouchesEnabled());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+    void init() { m_server.reset(); }
+    void cleanup()
+    {
+        m_nav.reset();
+        m_app.reset();
+    }
+
+    void inputChecks_data()
+    {
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("alert"); // empty: the check passes and a request is sent
+        const QString tooLong = QStringLiteral("Shorten your text to under 280 characters and try again.");
+        QTest::newRow("no photo and a long text: the photo alert only")
+            << 0 << QString(300, QLatin1Char('x'))
+            << "Please choose a photo, so let we know what to suggest captions for.";
+        QTest::newRow("280 characters pass") << 1 << QString(280, QLatin1Char('x')) << "";
+        QTest::newRow("281 characters fail") << 1 << QString(281, QLatin1Char('x')) << tooLong;
+        // A family emoji is seven code points (eleven UTF-16 units) and one character.
+        QTest::newRow("an emoji of several code points is one character")
+            << 1 << QString(279, QLatin1Char('x')) + QStringLiteral("👨‍👩‍👧‍👦") << "";
+        QTest::newRow("a combining accent is part of its letter")
+            << 1 << QString(279, QLatin1Char('x')) + QStringLiteral("e\u0301") << "";
+    }
+
+    void inputChecks()
+    {
+        QFETCH(int, photos);
+        QFETCH(QString, text);
+        QFETCH(QString, alert);
+        open();
+        addPhotos(photos);
+        m_home->setContextText(text);
+        ConsoleSpy console;
+        generate();
+        if (alert.isEmpty()) {
+            QTRY_COMPARE(m_server.requestCount(), 1);
+            QVERIFY(m_app->platform.alerts.isEmpty());
+        } else {
+            QCOMPARE(m_app->platform.alerts.size(), 1);
+            QCOMPARE(m_app->platform.alerts[0], (Alert{QStringLiteral("Notification"), alert, QStringLiteral("Yes"),
+                                                       Alert::ButtonStyle::Default}));
+            QTest::qWait(20);
+            QCOMPARE(m_server.requestCount(), 0);
+            QCOMPARE(m_app->time->fetches, 1); // only the appearance asked for the time
+        }
+        QVERIFY(console.lines().contains(QStringLiteral("===> touch gen button")));
+    }
+
+    void emptyTextPassesWithLimitZero()
+    {
+        open();
+        m_app->services->remoteConfig().limitConfigPublisher().accept(LimitConfigModel{0, 5, 1568, 1568});
+        addPhotos(1);
+        generate();
+        QTRY_COMPARE(m_server.requestCount(), 1);
+    }
+
+    void successShowsCaptionsCountsAndSendsEverything()
+    {
+        open();
+        addPhotos(3);
+        m_home->setContextText(QStringLiteral("first date anniversary in London"));
+        m_server.enqueue(ChatReply::captions({"One", "Two", "Three"}));
+        ConsoleSpy console;
+        m_home->generateTapped();
+        // The check: spinner on, button blocked; "===> touch gen button" before the time answers.
+        QVERIFY(m_home->loading());
+        QVERIFY(!m_home->generateTouchesEnabled());
+        QCOMPARE(console.lines().last(), QStringLiteral("===> touch gen button"));
+        QTRY_VERIFY(m_home->generating());
+        QVERIFY(!m_home->loading());
+        QTRY_VERIFY(m_home->resultsVisible());
+        QVERIFY(!m_home->generating());
+
+        QCOMPARE(m_home->resultView().captions(), (QStringList{"One", "Two", "Three"}));
+        QCOMPARE(m_home->resultView().currentPage(), 0);
+        QCOMPARE(m_app->store().dailyUsage.get(), (DailyUsageModel{m_now, 1}));
+        QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), 4);
+        QCOMPARE(console.linesStartingWith(QStringLiteral("responseData ")).size(), 1);
+        QCOMPARE(console.linesStartingWith(QStringLiteral("User Prompt ====> ")).size(), 1);
+        QVERIFY(console.linesStartingWith(QStringLiteral("User Prompt ====> ")).first().contains(
+            QStringLiteral("first date anniversary in London")));
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 4); // seeded 5, one success counted
+
+        const QJsonObject body = m_server.requests().first().json();
+        const QJsonArray content = body[QStringLiteral("messages")].toArray()[1].toObject()[QStringLiteral("content")].toArray();
+        QCOMPARE(content.size(), 4); // the prompt, then the three photos in strip order
+        QCOMPARE(content[0].toObject()[QStringLiteral("type")].toString(), QStringLiteral("text"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(content[i + 1].toObject()[QStringLiteral("image_url")].toObject()[QStringLiteral("url")].toString(),
+                     m_home->addPhotoView().photos()[i].link);
+        QVERIFY(m_app->platform.alerts.isEmpty());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<ChatReply>("reply");
+        QTest::addColumn<QString>("message"); // empty: the decoding error's own text
+        QTest::addColumn<qint64>("counted");
+        QTest::newRow("HTTP 500 with an error document") << ChatReply::serviceError(500, QStringLiteral("boom"))
+                                                         << "error generate " << qint64(0);
+        QTest::newRow("no choices") << ChatReply::choices({}) << "error generate " << qint64(0);
+        QTest::newRow("prose instead of JSON captions")
+            << ChatReply::choices({QStringLiteral("Here are some captions for you!")}) << "" << qint64(0);
+    }
+
+    void failures()
+    {
+        QFETCH(ChatReply, reply);
+        QFETCH(QString, message);
+        QFETCH(qint64, counted);
+        open();
+        addPhotos(1);
+        m_home->setContextText(QStringLiteral("keep me"));
+        m_server.enqueue(reply);
+        generate();
+        QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        const Alert alert = m_app->platform.alerts.first();
+        QCOMPARE(alert.title, QStringLiteral("Notification"));
+        QCOMPARE(alert.buttonStyle, Alert::ButtonStyle::Default);
+        if (message.isEmpty())
+            QVERIFY(!alert.message.isEmpty() && alert.message != QStringLiteral("error generate "));
+        else
+            QCOMPARE(alert.message, message);
+        QCOMPARE(m_app->store().dailyUsage.get().count, counted);
+        QVERIFY(!m_home->resultsVisible());
+        QCOMPARE(m_home->contextText(), QStringLiteral("keep me"));
+        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 5); // failures never count
+    }
+
+    void emptyDataIsCounted()
+    {
+        open();
+        addPhotos(1);
+        m_server.enqueue(ChatReply::captions({}));
+        generate();
+        QTRY_VERIFY(m_home->resultsVisible());
+        QCOMPARE(m_home->resultView().captions(), QStringList());
+        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+    }
+
+    void noNetworkTimeGoesBackQuietly()
+    {
+        open();
+        addPhotos(1);
+        m_app->time->setOffline();
+        ConsoleSpy console;
+        generate();
+        QTest::qWait(20);
+        QCOMPARE(m_server.requestCount(), 0);
+        QVERIFY(m_app->platform.alerts.isEmpty());
+        QVERIFY(console.linesStartingWith(QStringLiteral("LOG TIME: ERROR: ")).size() == 1);
+    }
+
+    void usedUpAllowanceIsRefused()
+    {
+        open(2);
+        m_app->store().dailyUsage.set(DailyUsageModel{m_now - 100, 2});
+        m_app->services->modelManager().updateUsageLeft();
+        addPhotos(1);
+        generate();
+        QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        QCOMPARE(m_app->platform.alerts[0],
+                 (Alert{QStringLiteral("Notification"), QStringLiteral("Something went wrong, please try later!"),
+                        QStringLiteral("Yes"), Alert::ButtonStyle::Cancel}));
+        QTest::qWait(20);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void textEditedDuringTheCheckIsSent()
+    {
+        open();
+        addPhotos(1);
+        m_home->setContextText(QStringLiteral("short"));
+        m_home->generateTapped();
+        QVERIFY(m_home->loading());
+        // While the spinner turns the user keeps typing, past the limit even.
+        m_home->setContextText(QStringLiteral("edited ") + QString(400, QLatin1Char('y')));
+        QTRY_COMPARE(m_server.requestCount(), 1);
+        const QJsonObject body = m_server.requests().first().json();
+        const QString prompt = body[QStringLiteral("messages")].toArray()[1].toObject()[QStringLiteral("content")]
+                                   .toArray()[0].toObject()[QStringLiteral("text")].toString();
+        QVERIFY(prompt.contains(QStringLiteral("edited yyy")));
+        QVERIFY(!prompt.contains(QStringLiteral("short")));
+    }
+
+    void threeGenerationsLeaveTwo()
+    {
+        open(5);
+        addPhotos(1);
+        for (int i = 0; i < 3; ++i) {
+            m_app->scheduler.advance(1000);
+            generate();
+            QTRY_COMPARE(m_app->store().dailyUsage.get().count, qint64(i + 1));
+        }
+        QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), 2);
+        QCOMPARE(m_server.requestCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestGenerationFlow)
+#include "tst_generationflow.moc"

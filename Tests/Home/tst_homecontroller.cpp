@@ -1,0 +1,372 @@
+#include "Bases/NavigationController.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/TestApp.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/GenerateResultView.h"
+#include "Views/Home/HomeViewController.h"
+
+#include <QAbstractItemModelTester>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+ResponseData captions(const QStringList &texts)
+{
+    ResponseData data;
+    for (const QString &t : texts)
+        data.data.append(DescriptionItem{t});
+    return data;
+}
+} // namespace
+
+// The home screen's controller, headless: what it stores, shows and asks of the platform.
+class TestHomeController : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<NavigationController> m_nav;
+    HomeViewController *m_home = nullptr;
+    QString m_photoPath;
+
+    RemoteConfigManager &config() { return m_app->services->remoteConfig(); }
+
+    void open()
+    {
+        m_nav = std::make_unique<NavigationController>();
+        m_home = new HomeViewController(*m_app->services);
+        m_nav->push(m_home, false);
+    }
+
+    // Picks the fixture photo through the platform's picker and waits for it.
+    void addPhoto()
+    {
+        const int before = m_home->addPhotoView().photoCount();
+        m_app->platform.photoAnswers.push_back(m_photoPath);
+        m_home->addPhotoView().itemSelected(before); // the add tile sits after the photos
+        QTRY_COMPARE(m_home->addPhotoView().photoCount(), before + 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<TestApp>();
+        config().limitConfigPublisher().accept(LimitConfigModel{280, 5, 300, 300});
+        m_photoPath = m_app->dir.filePath(QStringLiteral("photo.png"));
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(QColor(200, 120, 40));
+        QVERIFY(image.save(m_photoPath));
+    }
+    void cleanup()
+    {
+        m_nav.reset();
+        m_app.reset();
+    }
+
+    void stripFollowsTheLimit()
+    {
+        open();
+        AddPhotoView &strip = m_home->addPhotoView();
+        QAbstractItemModelTester tester(&strip, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(strip.title(), QStringLiteral("Add photos (0/5)"));
+        QCOMPARE(strip.rowCount(), 1);
+        for (int i = 0; i < 5; ++i)
+            addPhoto();
+        QCOMPARE(strip.title(), QStringLiteral("Add photos (5/5)"));
+        QCOMPARE(strip.rowCount(), 5); // the add tile is gone
+        QCOMPARE(m_app->services->thumbnails().count(), 5);
+
+        const QString second = strip.data(strip.index(1), AddPhotoView::PhotoIdRole).toString();
+        const QString third = strip.data(strip.index(2), AddPhotoView::PhotoIdRole).toString();
+        strip.deleteTapped(second);
+        QCOMPARE(strip.title(), QStringLiteral("Add photos (4/5)"));
+        QCOMPARE(strip.rowCount(), 5);
+        QVERIFY(strip.data(strip.index(4), AddPhotoView::IsAddTileRole).toBool());
+        QCOMPARE(strip.data(strip.index(1), AddPhotoView::PhotoIdRole).toString(), third);
+        strip.deleteTapped(second); // already gone: nothing
+        QCOMPARE(strip.photoCount(), 4);
+        QCOMPARE(m_app->services->thumbnails().count(), 4);
+        QCOMPARE(strip.data(strip.index(0), AddPhotoView::ThumbnailRole).toString(),
+                 QStringLiteral("image://photos/") + strip.data(strip.index(0), AddPhotoView::PhotoIdRole).toString());
+    }
+
+    void limitZeroShowsNoTile()
+    {
+        config().limitConfigPublisher().accept(LimitConfigModel{280, 0, 300, 300});
+        open();
+        QCOMPARE(m_home->addPhotoView().title(), QStringLiteral("Add photos (0/0)"));
+        QCOMPARE(m_home->addPhotoView().rowCount(), 0);
+    }
+
+    void samePhotoTwiceGivesTwoEntriesAndCancelChangesNothing()
+    {
+        open();
+        addPhoto();
+        addPhoto();
+        AddPhotoView &strip = m_home->addPhotoView();
+        QVERIFY(strip.photos()[0].id != strip.photos()[1].id);
+        const QUuid kept = strip.photos()[1].id;
+        strip.deleteTapped(strip.photos()[0].id.toString(QUuid::WithoutBraces));
+        QCOMPARE(strip.photoCount(), 1);
+        QCOMPARE(strip.photos()[0].id, kept);
+
+        m_app->platform.photoAnswers.push_back(std::nullopt); // the user cancels
+        strip.itemSelected(1);
+        QTRY_COMPARE(m_app->platform.photoPickerOpens(), 3);
+        QTest::qWait(10);
+        QCOMPARE(strip.photoCount(), 1);
+        strip.itemSelected(0); // a photo tile: nothing opens
+        QCOMPARE(m_app->platform.photoPickerOpens(), 3);
+    }
+
+    void quickSwitchTogglesEndStoredAsTheSwitch()
+    {
+        open();
+        m_app->store().captionOption.set(CaptionOptionModel{});
+        m_home->emojiSwitchChanged(true);
+        QCOMPARE(m_app->store().captionOption.get().isEmoji, true); // the first change at once
+        m_app->scheduler.advance(100);
+        m_home->emojiSwitchChanged(false);
+        m_home->hashtagSwitchChanged(true);
+        QCOMPARE(m_app->store().captionOption.get().isEmoji, true);
+        m_app->scheduler.advance(200); // the window ends: the final position
+        QCOMPARE(m_app->store().captionOption.get().isEmoji, false);
+        QCOMPARE(m_app->store().captionOption.get().isHashtags, true);
+    }
+
+    void rowsShowStoredOptionsAndFollowThePickers()
+    {
+        config().writingOptionPublisher().accept({
+            {QStringLiteral("length_option"), QStringLiteral("Length"),
+             {{QStringLiteral("length_short"), QStringLiteral("Short"), QStringLiteral("d"), QString()},
+              {QStringLiteral("length_long"), QStringLiteral("Long"), QStringLiteral("d"), QString()}}},
+            {QStringLiteral("tone_option"), QStringLiteral("Mood"),
+             {{QStringLiteral("tone_funny"), QStringLiteral("Funny"), QStringLiteral("d"), QString()}}},
+        });
+        config().countryListPublisher().accept({{QStringLiteral("us"), QStringLiteral("United States"),
+                                                 QStringLiteral("English"), QString()}});
+        m_app->store().captionOption.set(CaptionOptionModel{true, false, QStringLiteral("length_long"),
+                                                            QStringLiteral("tone_missing"), QStringLiteral("audience_auto"),
+                                                            QStringLiteral("us"), true});
+        open();
+        QCOMPARE(m_home->emojiOn(), true);
+        QCOMPARE(m_home->hashtagsOn(), false);
+        QCOMPARE(m_home->lengthValue(), QStringLiteral("Long"));
+        QCOMPARE(m_home->toneValue(), QStringLiteral("Auto")); // not in the group
+        QCOMPARE(m_home->audienceValue(), QStringLiteral("Auto")); // no audience group at all
+        QCOMPARE(m_home->languageValue(), QStringLiteral("United States - English"));
+
+        m_app->services->modelManager().updateTone(QStringLiteral("tone_funny"));
+        QCOMPARE(m_home->toneValue(), QStringLiteral("Funny"));
+
+        // Every tap opens the menu from the current list's first group.
+        QSignalSpy menu(m_home, &HomeViewController::lengthMenuRequested);
+        m_home->lengthRowTapped();
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(m_home->lengthMenuItems(), (QStringList{"Short", "Long"}));
+        m_app->scheduler.advance(300);
+        m_home->lengthRowTapped();
+        QCOMPARE(menu.count(), 2);
+        m_home->chooseLength(0);
+        QCOMPARE(m_home->lengthValue(), QStringLiteral("Short"));
+        QCOMPARE(m_app->store().captionOption.get().lengthId, QStringLiteral("length_short"));
+        const QString before = *m_app->store().storedText(Key::captionOption);
+        m_home->chooseLength(0); // already stored: nothing
+        QCOMPARE(*m_app->store().storedText(Key::captionOption), before);
+
+        config().writingOptionPublisher().accept({});
+        m_app->scheduler.advance(300);
+        m_home->lengthRowTapped(); // an empty list: no menu
+        QCOMPARE(menu.count(), 2);
+    }
+
+    void resultsPageAndCopy()
+    {
+        open();
+        GenerateResultView &results = m_home->resultView();
+        QSignalSpy scrolls(&results, &GenerateResultView::scrollToPage);
+        results.showResults(captions({"one", "two", "three"}));
+        QCOMPARE(scrolls.takeFirst(), (QVariantList{0, false}));
+        QVERIFY(results.nextEnabled());
+        QVERIFY(!results.backEnabled());
+        results.nextTapped();
+        results.nextTapped();
+        QCOMPARE(results.currentPage(), 2);
+        QVERIFY(!results.nextEnabled());
+        results.nextTapped(); // the last page: no more
+        QCOMPARE(results.currentPage(), 2);
+        QCOMPARE(scrolls.size(), 2);
+        results.backTapped();
+        results.backTapped();
+        results.backTapped();
+        QCOMPARE(results.currentPage(), 0);
+        QVERIFY(!results.backEnabled());
+
+        // A swipe towards page 1: current as soon as it shows; back again: page 0.
+        results.scrolled({0, 1}, 12);
+        QCOMPARE(results.currentPage(), 1);
+        results.scrolled({0, 1}, 6);
+        QCOMPARE(results.currentPage(), 0);
+
+        QSignalSpy toast(m_home, &HomeViewController::toastRequested);
+        m_home->copyCaption(1);
+        QCOMPARE(m_app->platform.clipboardText(), QStringLiteral("two"));
+        QCOMPARE(toast.takeFirst().first().toString(), QStringLiteral("Copied"));
+
+        results.nextTapped();
+        results.showResults(captions({"fresh"})); // a new generation starts at the first page
+        QCOMPARE(results.currentPage(), 0);
+        QVERIFY(!results.nextEnabled());
+        QVERIFY(!results.backEnabled());
+
+        results.showResults(captions({})); // no caption: next allowed, does nothing
+        QVERIFY(results.nextEnabled());
+        results.nextTapped();
+        QCOMPARE(results.currentPage(), 0);
+    }
+
+    void ratingCheck_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<qint64>("seeded");
+        QTest::addColumn<int>("successes");
+        QTest::addColumn<int>("shownAfter"); // 0: never
+        QTest::newRow("count 0: first success") << true << qint64(0) << 3 << 1;
+        QTest::newRow("count 3: fourth success") << true << qint64(3) << 6 << 4;
+        QTest::newRow("negative count: never") << true << qint64(-2) << 4 << 0;
+        QTest::newRow("switched off: not counted") << false << qint64(1) << 4 << 0;
+    }
+
+    void ratingCheck()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(qint64, seeded);
+        QFETCH(int, successes);
+        QFETCH(int, shownAfter);
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {enabled, seeded}});
+        m_app->store().ratingConfig.set(RatingModel{true, false, seeded});
+        open();
+        QSignalSpy shown(m_home, &HomeViewController::ratingShown);
+        for (int i = 1; i <= successes; ++i) {
+            m_home->handleGenerationResult(captions({"c"}));
+            QCOMPARE(shown.count(), (shownAfter != 0 && i >= shownAfter) ? 1 : 0);
+        }
+        QCOMPARE(m_app->store().ratingConfig.get().didShow, shownAfter != 0);
+        if (!enabled)
+            QCOMPARE(m_app->store().ratingConfig.get().remainingCount, seeded);
+    }
+
+    void ratingResumesCountingWhenSwitchedBackOn()
+    {
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 9}});
+        m_app->store().ratingConfig.set(RatingModel{true, false, 2});
+        open();
+        m_home->handleGenerationResult(captions({"c"}));
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 1);
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {false, 9}});
+        m_home->handleGenerationResult(captions({"c"}));
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 1);
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 9}});
+        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captions({"c"}));
+        QVERIFY(m_home->ratingVisible());
+        QCOMPARE(m_app->store().ratingConfig.get(), (RatingModel{true, true, 0}));
+    }
+
+    void ratingCardHidesHalfASecondAfterItsButtons()
+    {
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 0}});
+        open();
+        m_home->handleGenerationResult(captions({"c"}));
+        QVERIFY(m_home->ratingVisible());
+        m_home->ratingNoThanksTapped();
+        m_app->scheduler.advance(499);
+        QVERIFY(m_home->ratingVisible());
+        m_app->scheduler.advance(1);
+        QVERIFY(!m_home->ratingVisible());
+    }
+
+    void reviewLinkThatCannotOpenKeepsTheCard()
+    {
+        config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 0}});
+        m_app->store().ratingConfig.set(RatingModel{true, false, 0});
+        open();
+        m_home->handleGenerationResult(captions({"c"}));
+        m_app->platform.openUrlSucceeds = false;
+        m_home->ratingConfirmTapped();
+        QTRY_COMPARE(m_app->platform.openedUrls.size(), 1);
+        const QUrl link = m_app->platform.openedUrls.first();
+        QCOMPARE(link.scheme(), QStringLiteral("itms-apps"));
+        QVERIFY(link.path().startsWith(QStringLiteral("/app/")));
+        QCOMPARE(link.query(), QStringLiteral("action=write-review"));
+        QTest::qWait(10);
+        m_app->scheduler.advance(1000);
+        QVERIFY(m_home->ratingVisible());
+
+        m_app->platform.openUrlSucceeds = true;
+        m_home->ratingConfirmTapped();
+        QTRY_COMPARE(m_app->platform.openedUrls.size(), 2);
+        QTest::qWait(10);
+        m_app->scheduler.advance(500);
+        QVERIFY(!m_home->ratingVisible());
+    }
+
+    void firstAppearanceRequestsAReviewOnce_data()
+    {
+        QTest::addColumn<bool>("homeEnabled");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("enabled") << true << 1;
+        QTest::newRow("disabled") << false << 0;
+    }
+
+    void firstAppearanceRequestsAReviewOnce()
+    {
+        QFETCH(bool, homeEnabled);
+        QFETCH(int, requests);
+        config().ratingConfigPublisher().accept(RatingPopupModel{{homeEnabled}, {false, 0}});
+        open();
+        QCOMPARE(m_app->platform.reviewRequests(), requests);
+        QCOMPARE(m_app->store().isFirstHome.get(), false);
+        // Shown again (settings popped) and in a later run: never again.
+        m_nav->push(new BaseViewController(*m_app->services), false);
+        m_nav->popViewController(false);
+        QCOMPARE(m_app->platform.reviewRequests(), requests);
+        m_nav.reset();
+        open();
+        QCOMPARE(m_app->platform.reviewRequests(), requests);
+    }
+
+    void leavingTheAppEndsEditingAndClosingKeepsTheForm()
+    {
+        open();
+        QSignalSpy endEditing(m_home, &HomeViewController::endEditingRequested);
+        Q_EMIT m_app->platform.willResignActive();
+        Q_EMIT m_app->platform.didEnterBackground();
+        QCOMPARE(endEditing.count(), 2);
+
+        addPhoto();
+        m_home->setContextText(QStringLiteral("kept"));
+        m_home->handleGenerationResult(captions({"a", "b"}));
+        QVERIFY(m_home->resultsVisible());
+        m_home->closeResultsTapped();
+        QVERIFY(!m_home->resultsVisible());
+        QCOMPARE(m_home->contextText(), QStringLiteral("kept"));
+        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QCOMPARE(m_home->resultView().captions(), (QStringList{"a", "b"})); // kept until replaced
+    }
+
+    void settingsButtonPushesSettings()
+    {
+        open();
+        m_home->settingTapped();
+        QCOMPARE(m_nav->depth(), 2);
+        QCOMPARE(QString::fromLatin1(m_nav->topViewController()->metaObject()->className()),
+                 QStringLiteral("SettingViewController"));
+    }
+};
+
+QTEST_MAIN(TestHomeController)
+#include "tst_homecontroller.moc"

@@ -1,0 +1,190 @@
+import QtQuick
+import QtTest
+import Quillora
+
+// The home screen at the design size: where things are, and how it reacts.
+Item {
+    id: page
+    width: 393
+    height: 852
+
+    Component { id: homeView; HomeView {} }
+
+    TestCase {
+        id: test
+        name: "Home"
+        when: windowShown
+
+        function init() { Theme.k = 1 }
+
+        function open(options) {
+            const controller = harness.newHome(options || {})
+            const view = createTemporaryObject(homeView, page, { controller: controller, width: 393, height: 852 })
+            verify(view)
+            return view
+        }
+
+        function rectOf(view, name) {
+            const item = findChild(view, name)
+            verify(item, "no item " + name)
+            const p = item.mapToItem(view, 0, 0)
+            return { x: p.x, y: p.y, w: item.width, h: item.height, item: item }
+        }
+
+        function expectRect(view, name, x, y, w, h) {
+            const r = rectOf(view, name)
+            fuzzyCompare(r.x, x, 0.5, name + " x")
+            fuzzyCompare(r.y, y, 0.5, name + " y")
+            fuzzyCompare(r.w, w, 0.5, name + " width")
+            fuzzyCompare(r.h, h, 0.5, name + " height")
+        }
+
+        function test_layout_data() {
+            return [
+                { tag: "tall screen", screen: "393x852", gap: 25 },
+                { tag: "375:667 screen", screen: "375x667", gap: 10 },
+            ]
+        }
+
+        function test_layout(data) {
+            const view = open({ screen: data.screen })
+            const g = data.gap
+            expectRect(view, "hearderView", 0, 0, 393, 60)
+            expectRect(view, "scrollView", 0, 60, 393, 852 - 60)
+            expectRect(view, "addPhotoView", 0, 80, 393, 116)
+            const label = 60 + 20 + 116 + g
+            expectRect(view, "titleAddDetailLabel", 20, label, 353, 21)
+            expectRect(view, "bgTextView", 20, label + 31, 353, 80)
+            const options = label + 31 + 80 + g
+            expectRect(view, "titleWritingOptions", 20, options, 353, 21)
+            expectRect(view, "emojiRow", 20, options + 31, 353, 44)
+            expectRect(view, "hashtagsRow", 20, options + 85, 353, 44)
+            expectRect(view, "lengthRow", 20, options + 134, 353, 44)
+            expectRect(view, "toneRow", 20, options + 183, 353, 44)
+            expectRect(view, "audienceRow", 20, options + 232, 353, 44)
+            expectRect(view, "languageRow", 20, options + 281, 353, 44)
+            // Room for the floating button under the last row.
+            fuzzyCompare(findChild(view, "formContentView").height, options - 60 + 281 + 44 + 120, 0.5)
+            expectRect(view, "generateButton", (393 - 240) / 2, 852 - 17 - 60, 240, 60)
+            expectRect(view, "genarateResultView", 0, 852 - 70 - 430, 393, 430)
+            expectRect(view, "loadingView", (393 - 50) / 2, (852 - 50) / 2, 50, 50)
+            verify(!findChild(view, "genarateResultView").visible)
+            verify(!findChild(view, "bgGenerateView").visible)
+            verify(!findChild(view, "ratingOpacityButton").visible)
+        }
+
+        function test_generateButtonContent() {
+            const view = open()
+            const button = findChild(view, "generateButton")
+            const c = button.contentView
+            fuzzyCompare(c.width, button.titleLabel.implicitWidth + 27, 0.01)
+            fuzzyCompare(c.x + c.width / 2, button.width / 2, 0.5)
+            compare(c.height, 24)
+        }
+
+        function test_photoTileFollowsTheLimit() {
+            const view = open({ limit: 5 })
+            const strip = view.controller.addPhotoView
+            const list = findChild(view, "photoCollectionView")
+            compare(findChild(view, "addPhotoTitle").text, "Add photos (0/5)")
+            compare(list.count, 1)
+            for (let i = 0; i < 5; ++i)
+                harness.addPhoto(view.controller)
+            compare(findChild(view, "addPhotoTitle").text, "Add photos (5/5)")
+            compare(list.count, 5)
+            waitForRendering(list)
+            // Delete the first tile through its own button.
+            const firstTile = list.itemAtIndex(0)
+            const del = findChild(firstTile, "deleteButton")
+            mouseClick(del, del.width / 2, del.height / 2)
+            compare(findChild(view, "addPhotoTitle").text, "Add photos (4/5)")
+            compare(list.count, 5)
+            verify(findChild(list.itemAtIndex(4), "addPhotoCell"))
+        }
+
+        function test_limitZero() {
+            const view = open({ limit: 0 })
+            compare(findChild(view, "addPhotoTitle").text, "Add photos (0/0)")
+            compare(findChild(view, "photoCollectionView").count, 0)
+        }
+
+        function test_emojiSwitchQuickToggles() {
+            const view = open()
+            const row = findChild(view, "emojiRow")
+            const sw = row.switchOption
+            const initial = harness.storedEmoji(view.controller)
+            mouseClick(sw)
+            mouseClick(sw) // back within the window
+            compare(sw.checked, initial)
+            harness.advanceClock(view.controller, 300)
+            compare(harness.storedEmoji(view.controller), sw.checked)
+        }
+
+        function test_returnEndsEditingWithoutALineBreak() {
+            const view = open()
+            const box = findChild(view, "bgTextView")
+            const text = box.textView
+            text.forceActiveFocus()
+            text.insert(0, "line one")
+            keyClick(Qt.Key_Return)
+            verify(!text.activeFocus)
+            compare(text.text, "line one")
+            compare(view.controller.contextText, "line one")
+            text.insert(text.length, "\npasted")
+            compare(view.controller.contextText, "line one\npasted")
+        }
+
+        function test_resultsPagingCopyAndClose() {
+            const view = open()
+            harness.addPhoto(view.controller)
+            harness.showCaptions(view.controller, ["First caption", "Second caption #two", "Third"])
+            const results = findChild(view, "genarateResultView")
+            verify(results.visible)
+            verify(findChild(view, "bgGenerateView").visible)
+            const list = results.resultCollectionView
+            compare(list.count, 3)
+            const next = results.nextButton
+            const back = results.backButton
+            mouseClick(next)
+            tryCompare(view.controller.genarateResultView, "currentPage", 1)
+            mouseClick(next)
+            tryCompare(view.controller.genarateResultView, "currentPage", 2)
+            tryCompare(list, "contentX", 2 * list.width, 2000)
+            mouseClick(next) // no page after the last
+            compare(view.controller.genarateResultView.currentPage, 2)
+            mouseClick(back)
+            tryCompare(view.controller.genarateResultView, "currentPage", 1)
+            tryCompare(list, "contentX", list.width, 2000)
+
+            const cell = list.itemAtIndex(1)
+            const copy = findChild(cell, "copyTextButton")
+            mouseClick(copy)
+            compare(harness.clipboard(view.controller), "Second caption #two")
+            tryCompare(findChild(view, "toast"), "visible", true)
+
+            mouseClick(results.closeButton)
+            verify(!results.visible)
+            compare(findChild(view, "addPhotoTitle").text, "Add photos (1/5)")
+
+            harness.advanceClock(view.controller, 300)
+            harness.showCaptions(view.controller, ["Again"])
+            compare(view.controller.genarateResultView.currentPage, 0)
+            verify(results.visible)
+        }
+
+        function test_longCaptionScrollsInsideItsPage() {
+            const view = open()
+            let long = ""
+            for (let i = 0; i < 40; ++i)
+                long += "A long caption line number " + i + ". "
+            harness.showCaptions(view.controller, [long])
+            const list = findChild(view, "genarateResultView").resultCollectionView
+            waitForRendering(list)
+            const cell = list.itemAtIndex(0)
+            const scroll = findChild(cell, "scrollView")
+            compare(scroll.height, 200)
+            verify(scroll.contentHeight > scroll.height)
+            compare(cell.height, 380)
+        }
+    }
+}
