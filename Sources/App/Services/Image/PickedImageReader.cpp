@@ -1,5 +1,6 @@
 #include "Services/Image/PickedImageReader.h"
 
+#include "Services/Image/DecodeBuffer.h"
 #include "Services/Image/ImageDownscaler.h"
 
 #include <QColorSpace>
@@ -69,12 +70,15 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
         target.height() > m_size.height())
         return std::nullopt;
     const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
-    if (storedTarget != m_storedSize && m_reader.supportsOption(QImageIOHandler::ScaledSize))
-        m_reader.setScaledSize(decodeSize(storedTarget));
+    const DecodeRequest request = decodeRequest(storedTarget);
+    if (request.size != m_storedSize)
+        m_reader.setScaledSize(request.size);
+    QImage image;
+    if (request.direct)
+        image = DecodeBuffer::allocate(request.size, m_reader.imageFormat());
 
     m_file.resetWatch();
-    QImage image = m_reader.read();
-    if (image.isNull() || endedTooSoon())
+    if (!m_reader.read(&image) || image.isNull() || endedTooSoon())
         return std::nullopt;
 
     if (image.size() != storedTarget) {
@@ -94,15 +98,20 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
 // done in place by ImageDownscaler. That works only when the M/8 size is whole
 // on both sides and maps back to the same M; otherwise the handler smooths to
 // the target itself.
-QSize PickedImageReader::decodeSize(const QSize &storedTarget) const
+PickedImageReader::DecodeRequest PickedImageReader::decodeRequest(const QSize &storedTarget) const
 {
-    if (m_format != "jpeg")
-        return storedTarget;
+    const bool isJpeg = m_format == "jpeg";
+    if (storedTarget == m_storedSize || !m_reader.supportsOption(QImageIOHandler::ScaledSize))
+        return {m_storedSize, isJpeg};
+    if (!isJpeg)
+        return {storedTarget, false};
     const int m = jpegScaleNumerator(m_storedSize, storedTarget);
     if ((m_storedSize.width() * m) % 8 != 0 || (m_storedSize.height() * m) % 8 != 0)
-        return storedTarget;
+        return {storedTarget, false};
     const QSize scaled(m_storedSize.width() * m / 8, m_storedSize.height() * m / 8);
-    return jpegScaleNumerator(m_storedSize, scaled) == m ? scaled : storedTarget;
+    if (jpegScaleNumerator(m_storedSize, scaled) != m)
+        return {storedTarget, false};
+    return {scaled, true};
 }
 
 bool PickedImageReader::endedTooSoon() const

@@ -28,7 +28,14 @@ public:
     [[nodiscard]] std::optional<QImage> read(const QSize &target);
 
 private:
-    [[nodiscard]] QSize decodeSize(const QSize &storedTarget) const;
+    // What to ask the decoder for; `direct` when it decodes to exactly that size
+    // by itself, with no smoothing pass of its own.
+    struct DecodeRequest
+    {
+        QSize size;
+        bool direct = false;
+    };
+    [[nodiscard]] DecodeRequest decodeRequest(const QSize &storedTarget) const;
     [[nodiscard]] bool endedTooSoon() const;
 
     WatchedFile m_file;
