@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QLocale>
-#include <algorithm>
 
 namespace {
 
@@ -16,24 +15,38 @@ constexpr qsizetype lineLength = 64;
 
 const QLatin1String dataUrlPrefix("data:image/jpeg;base64,");
 
-// Base64 (RFC 4648 alphabet, padded) in lines of 64 characters separated by CR LF,
-// written straight into the one string the URL needs.
+// Base64 (RFC 4648 alphabet, padded) in lines of 64 characters separated by
+// CR LF, written straight into the one string the URL needs: no intermediate
+// Base64 buffer, no second pass to break the lines.
 QString dataUrlOf(const QByteArray &jpeg)
 {
-    const QByteArray base64 = jpeg.toBase64();
-    const qsizetype breaks = base64.isEmpty() ? 0 : (base64.size() - 1) / lineLength;
-    QString url(dataUrlPrefix.size() + base64.size() + 2 * breaks, Qt::Uninitialized);
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const qsizetype n = jpeg.size();
+    const qsizetype textLength = (n + 2) / 3 * 4;
+    const qsizetype breaks = textLength == 0 ? 0 : (textLength - 1) / lineLength;
+    QString url(dataUrlPrefix.size() + textLength + 2 * breaks, Qt::Uninitialized);
     QChar *out = url.data();
     for (const char c : dataUrlPrefix)
         *out++ = QLatin1Char(c);
-    for (qsizetype start = 0; start < base64.size(); start += lineLength) {
-        if (start > 0) {
+
+    const auto *in = reinterpret_cast<const uchar *>(jpeg.constData());
+    qsizetype lineUsed = 0;
+    for (qsizetype i = 0; i < n; i += 3) {
+        if (lineUsed == lineLength) {
             *out++ = QLatin1Char('\r');
             *out++ = QLatin1Char('\n');
+            lineUsed = 0;
         }
-        const qsizetype end = std::min(base64.size(), start + lineLength);
-        for (qsizetype i = start; i < end; ++i)
-            *out++ = QLatin1Char(base64[i]);
+        const bool second = i + 1 < n;
+        const bool third = i + 2 < n;
+        const quint32 group =
+            (quint32(in[i]) << 16) | (second ? quint32(in[i + 1]) << 8 : 0u) | (third ? in[i + 2] : 0u);
+        out[0] = QLatin1Char(alphabet[(group >> 18) & 63]);
+        out[1] = QLatin1Char(alphabet[(group >> 12) & 63]);
+        out[2] = QLatin1Char(second ? alphabet[(group >> 6) & 63] : '=');
+        out[3] = QLatin1Char(third ? alphabet[group & 63] : '=');
+        out += 4;
+        lineUsed += 4;
     }
     return url;
 }
