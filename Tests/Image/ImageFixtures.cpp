@@ -120,6 +120,17 @@ QByteArray ImageFixtures::encoded(const QImage &image, const char *format, int q
     return bytes;
 }
 
+QByteArray ImageFixtures::progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(true);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
 // Uncompressed LZW: a clear code after every two pixels keeps the code width at
 // three bits, which any GIF decoder reads.
 QByteArray ImageFixtures::gif(const QImage &image)

@@ -20,6 +20,8 @@ namespace ImageFixtures {
 
 // The picture in a file format Qt writes (quality -1: the writer's default).
 [[nodiscard]] QByteArray encoded(const QImage &image, const char *format, int quality = -1);
+// A progressive JPEG of the picture.
+[[nodiscard]] QByteArray progressiveJpeg(const QImage &image);
 // A GIF of a picture with at most four colours (Qt reads GIF but does not write it).
 [[nodiscard]] QByteArray gif(const QImage &image);
 

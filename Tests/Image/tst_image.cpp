@@ -560,6 +560,8 @@ private Q_SLOTS:
         QTest::newRow("JPEG cut in its header") << jpeg.left(100);
         QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2);
         QTest::newRow("JPEG without its last bytes") << jpeg.left(jpeg.size() - 40);
+        const QByteArray progressive = progressiveJpeg(picture);
+        QTest::newRow("progressive JPEG cut in half") << progressive.left(progressive.size() / 2);
         QTest::newRow("PNG cut in half") << encoded(picture, "png").left(300);
         const QByteArray webp = encoded(picture, "webp");
         QTest::newRow("WebP cut in half") << webp.left(webp.size() / 2);
@@ -613,6 +615,7 @@ private Q_SLOTS:
         QTest::newRow("WebP") << encoded(picture, "webp", 100) << fourColors << asSeen;
         QTest::newRow("GIF") << gif(picture) << fourColors << asSeen;
         QTest::newRow("BMP") << encoded(picture, "bmp") << fourColors << asSeen;
+        QTest::newRow("progressive JPEG") << progressiveJpeg(picture) << fourColors << asSeen;
         const QImage greyPicture = quadrants(QSize(60, 40), {grey, grey, grey, grey});
         QTest::newRow("grey JPEG") << encoded(greyPicture.convertToFormat(QImage::Format_Grayscale8), "jpeg",
                                               95)
