@@ -3,7 +3,6 @@
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
 #include "Services/Image/PhotoPreparation.h"
-#include "Services/Image/PhotoThumbnail.h"
 #include "Support/ConsoleSpy.h"
 
 #include <QColorSpace>
@@ -59,7 +58,7 @@ bool quadrantsAre(const QImage &image, const QList<QColor> &expected, int tolera
     const QList<QRgb> found = quadrantColors(image);
     for (int i = 0; i < 4; ++i) {
         if (!near(found[i], expected[i], tolerance)) {
-            qWarning() << "quadrant" << i << QColor(found[i]) << "expected" << expected[i];
+            qWarning() << "quadrant" << i << QColor::fromRgba(found[i]) << "expected" << expected[i];
             return false;
         }
     }
