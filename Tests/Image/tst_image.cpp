@@ -445,31 +445,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("orientation");
         QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("grey");
         QTest::addColumn<QSize>("upright");
         QTest::addColumn<QSize>("sent");
-        QTest::addColumn<QList<QColor>>("seen"); // quadrants as seen upright
-        // Stored landscape 128 × 64: red, green / blue, yellow.
-        const QList<QColor> stored{red, green, blue, yellow};
-        const QList<QColor> mirrored{green, red, yellow, blue};
-        const QList<QColor> turned180{yellow, blue, green, red};
-        const QList<QColor> flipped{blue, yellow, red, green};
-        const QList<QColor> transposed{red, blue, green, yellow};
-        const QList<QColor> clockwise{blue, red, yellow, green};
-        const QList<QColor> transversed{yellow, green, blue, red};
-        const QList<QColor> anticlockwise{green, yellow, red, blue};
-        const QSize wide(128, 64), tall(64, 128);
-        for (const int box : {1000, 32}) {
-            const QSize small = box == 1000 ? wide : QSize(32, 16);
-            const QSize smallTall = small.transposed();
-            const char *how = box == 1000 ? "as is" : "scaled";
-            QTest::addRow("1 %s", how) << 1 << box << wide << small << stored;
-            QTest::addRow("2 mirrored %s", how) << 2 << box << wide << small << mirrored;
-            QTest::addRow("3 turned 180 %s", how) << 3 << box << wide << small << turned180;
-            QTest::addRow("4 flipped %s", how) << 4 << box << wide << small << flipped;
-            QTest::addRow("5 transposed %s", how) << 5 << box << tall << smallTall << transposed;
-            QTest::addRow("6 turned clockwise %s", how) << 6 << box << tall << smallTall << clockwise;
-            QTest::addRow("7 transversed %s", how) << 7 << box << tall << smallTall << transversed;
-            QTest::addRow("8 turned anticlockwise %s", how) << 8 << box << tall << smallTall << anticlockwise;
+        QTest::addColumn<QList<int>>("seen"); // which stored quadrant shows where, upright
+        // Stored landscape 128 x 64, quadrants 0 1 / 2 3.
+        struct Turn
+        {
+            int orientation;
+            const char *name;
+            QList<int> seen;
+        };
+        const QList<Turn> turns{{1, "upright", {0, 1, 2, 3}},     {2, "mirrored", {1, 0, 3, 2}},
+                                {3, "turned 180", {3, 2, 1, 0}},  {4, "flipped", {2, 3, 0, 1}},
+                                {5, "transposed", {0, 2, 1, 3}},  {6, "turned clockwise", {2, 0, 3, 1}},
+                                {7, "transversed", {3, 1, 2, 0}}, {8, "turned anticlockwise", {1, 3, 0, 2}}};
+        const QSize wide(128, 64);
+        for (const bool grey : {false, true}) {
+            for (const int box : {1000, 32}) {
+                for (const Turn &turn : turns) {
+                    if (grey && turn.orientation != 6 && turn.orientation != 7)
+                        continue; // one turn with and one without a mirror
+                    const QSize stored = box == 1000 ? wide : QSize(32, 16);
+                    const bool sideways = turn.orientation >= 5;
+                    QTest::addRow("%d %s%s, %s", turn.orientation, turn.name, grey ? ", grey" : "",
+                                  box == 1000 ? "as is" : "scaled")
+                        << turn.orientation << box << grey << (sideways ? wide.transposed() : wide)
+                        << (sideways ? stored.transposed() : stored) << turn.seen;
+                }
+            }
         }
     }
 
@@ -477,11 +481,21 @@ private Q_SLOTS:
     {
         QFETCH(int, orientation);
         QFETCH(int, box);
+        QFETCH(bool, grey);
         QFETCH(QSize, upright);
         QFETCH(QSize, sent);
-        QFETCH(QList<QColor>, seen);
-        const QByteArray jpeg = encoded(quadrants(QSize(128, 64), fourColors), "jpeg", 95);
-        const QString path = writeFile(withExif(jpeg, orientation));
+        QFETCH(QList<int>, seen);
+        const QList<QColor> stored = grey ? QList<QColor>{QColor(30, 30, 30), QColor(100, 100, 100),
+                                                          QColor(170, 170, 170), QColor(240, 240, 240)}
+                                          : fourColors;
+        QImage picture = quadrants(QSize(128, 64), stored);
+        if (grey)
+            picture = picture.convertToFormat(QImage::Format_Grayscale8);
+        const QString path = writeFile(withExif(encoded(picture, "jpeg", 95), orientation));
+        QList<QColor> expected;
+        for (const int quadrant : seen)
+            expected.append(stored[quadrant]);
+
         ConsoleSpy spy;
         const std::optional<PhotoModel> photo = PhotoPreparation::prepare(path, box, box);
         QVERIFY(photo);
@@ -489,9 +503,9 @@ private Q_SLOTS:
                  QStringLiteral("Image size old: %1  %2").arg(upright.width()).arg(upright.height()));
         const QImage decoded = decodedLink(photo->link);
         QCOMPARE(decoded.size(), sent);
-        QVERIFY(quadrantsAre(decoded, seen, 40));
+        QVERIFY(quadrantsAre(decoded, expected, 40));
         QCOMPARE(photo->thumbnail.size(), QSize(64, 64));
-        QVERIFY(quadrantsAre(photo->thumbnail, seen, 40));
+        QVERIFY(quadrantsAre(photo->thumbnail, expected, 40));
     }
 
     void preparedJpegCarriesNoMetadata_data()

@@ -1,10 +1,10 @@
 #include "Services/Image/PickedImageReader.h"
 
-#include "Services/Image/DecodeBuffer.h"
 #include "Services/Image/ImageDownscaler.h"
+#include "Services/Image/PopulatedImage.h"
+#include "Services/Image/QuarterTurn.h"
 
 #include <QColorSpace>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +38,7 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
     if (mirror || flip)
         image = std::move(image).mirrored(mirror, flip);
     if (turnsSideways(transformation))
-        image = image.transformed(QTransform().rotate(90));
+        image = QuarterTurn::clockwise(image);
     if (!image.isNull() && image.colorSpace() != colorSpace)
         image.setColorSpace(colorSpace);
     return image;
@@ -75,7 +75,7 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
         m_reader.setScaledSize(request.size);
     QImage image;
     if (request.direct)
-        image = DecodeBuffer::allocate(request.size, m_reader.imageFormat());
+        image = PopulatedImage::allocate(request.size, m_reader.imageFormat());
 
     m_file.resetWatch();
     if (!m_reader.read(&image) || image.isNull() || endedTooSoon())

@@ -1,4 +1,4 @@
-#include "Services/Image/DecodeBuffer.h"
+#include "Services/Image/PopulatedImage.h"
 
 #include <QImageReader>
 
@@ -24,7 +24,7 @@ void unmap(void *info)
 
 } // namespace
 
-QImage DecodeBuffer::allocate(const QSize &size, QImage::Format format)
+QImage PopulatedImage::allocate(const QSize &size, QImage::Format format)
 {
     if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return QImage();
@@ -45,7 +45,7 @@ QImage DecodeBuffer::allocate(const QSize &size, QImage::Format format)
 
 #else
 
-QImage DecodeBuffer::allocate(const QSize &, QImage::Format)
+QImage PopulatedImage::allocate(const QSize &, QImage::Format)
 {
     return QImage();
 }
