@@ -35,11 +35,14 @@ template <typename Pixel> void turnClockwise(const QImage &source, QImage &targe
 QImage QuarterTurn::clockwise(const QImage &image)
 {
     const int depth = image.depth();
-    const bool plainPixels = depth == 32 || image.format() == QImage::Format_Grayscale8;
-    QImage turned =
-        plainPixels ? PopulatedImage::allocate(image.size().transposed(), image.format()) : QImage();
-    if (turned.isNull())
+    if (depth != 32 && image.format() != QImage::Format_Grayscale8)
         return image.transformed(QTransform().rotate(90));
+    const QSize size = image.size().transposed();
+    QImage turned = PopulatedImage::allocate(size, image.format());
+    if (turned.isNull())
+        turned = QImage(size, image.format());
+    if (turned.isNull())
+        return QImage();
     if (depth == 32)
         turnClockwise<quint32>(image, turned);
     else
