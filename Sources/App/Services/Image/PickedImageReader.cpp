@@ -90,7 +90,10 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
         if (image.isNull())
             return std::nullopt;
     }
-    return oriented(std::move(image), m_transformation);
+    QImage upright = oriented(std::move(image), m_transformation);
+    if (upright.isNull())
+        return std::nullopt;
+    return upright;
 }
 
 // For JPEG, ask for exactly what libjpeg's M/8 scaling gives: the handler then
