@@ -7,6 +7,8 @@
 //   build/bench/bench/image/bench_image [--runs N]
 //
 // Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 40 MB peak.
+// Exit status 0 when both are met, 2 when not, 1 when a run fails. Not a test:
+// the figures depend on the machine and on whatever else runs on it.
 
 #include "ChildRun.h"
 #include "PhotoSynth.h"
