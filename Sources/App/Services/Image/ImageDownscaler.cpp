@@ -1,0 +1,157 @@
+#include "Services/Image/ImageDownscaler.h"
+
+#include <QColorSpace>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The source pixels one target pixel covers along one axis, and their weights
+// (the covered length of each, normalised to add up to one).
+struct AxisWeights
+{
+    struct Span
+    {
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<Span> spans;
+    std::vector<float> weights; // span after span
+};
+
+AxisWeights axisWeights(int sourceLength, int targetLength)
+{
+    AxisWeights axis;
+    const double scale = double(sourceLength) / targetLength;
+    axis.spans.reserve(size_t(targetLength));
+    axis.weights.reserve(size_t(targetLength) * size_t(std::ceil(scale) + 1));
+    for (int i = 0; i < targetLength; ++i) {
+        const double begin = i * scale;
+        const double end = std::min(double(sourceLength), (i + 1) * scale);
+        const int first = std::min(sourceLength - 1, int(begin));
+        const int last = std::clamp(int(std::ceil(end)), first + 1, sourceLength);
+        const size_t start = axis.weights.size();
+        double total = 0;
+        for (int s = first; s < last; ++s) {
+            const double covered = std::max(0.0, std::min(end, s + 1.0) - std::max(begin, double(s)));
+            axis.weights.push_back(float(covered));
+            total += covered;
+        }
+        for (size_t k = start; k < axis.weights.size(); ++k)
+            axis.weights[k] = total > 0 ? float(axis.weights[k] / total) : 1.0f / float(last - first);
+        axis.spans.push_back({first, last - first});
+    }
+    return axis;
+}
+
+// Target row y is written only after every source row it needs has been summed
+// into the accumulator, and later target rows need source rows below y only, so
+// writing over the source is safe.
+template <int Channels>
+void scaleInPlace(uchar *bits, qsizetype stride, const QRect &source, const QSize &target)
+{
+    const AxisWeights columns = axisWeights(source.width(), target.width());
+    const AxisWeights rows = axisWeights(source.height(), target.height());
+    const int rowLength = source.width() * Channels;
+    std::vector<float> accumulator(size_t(rowLength), 0.0f);
+    float *acc = accumulator.data();
+
+    const float *rowWeight = rows.weights.data();
+    for (int y = 0; y < target.height(); ++y) {
+        const AxisWeights::Span rowSpan = rows.spans[size_t(y)];
+        for (int t = 0; t < rowSpan.count; ++t) {
+            const uchar *line =
+                bits + qsizetype(source.y() + rowSpan.first + t) * stride + source.x() * Channels;
+            const float w = *rowWeight++;
+            if (t == 0) {
+                for (int k = 0; k < rowLength; ++k)
+                    acc[k] = w * float(line[k]);
+            } else {
+                for (int k = 0; k < rowLength; ++k)
+                    acc[k] += w * float(line[k]);
+            }
+        }
+
+        uchar *out = bits + qsizetype(y) * stride;
+        const float *columnWeight = columns.weights.data();
+        for (int x = 0; x < target.width(); ++x) {
+            const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
+            const float *in = acc + columnSpan.first * Channels;
+            float sum[Channels] = {};
+            for (int t = 0; t < columnSpan.count; ++t) {
+                const float w = *columnWeight++;
+                for (int c = 0; c < Channels; ++c)
+                    sum[c] += w * in[t * Channels + c];
+            }
+            for (int c = 0; c < Channels; ++c)
+                out[x * Channels + c] = uchar(std::min(255.0f, sum[c] + 0.5f));
+        }
+    }
+}
+
+// Formats the scaler works on directly: every byte is a channel, and alpha (if
+// any) is premultiplied, so channels can be averaged independently.
+int channelsOf(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return 4;
+    case QImage::Format_Grayscale8:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QImage::Format workingFormat(const QImage &image)
+{
+    if (image.hasAlphaChannel())
+        return QImage::Format_ARGB32_Premultiplied;
+    if (image.pixelFormat().colorModel() == QPixelFormat::Grayscale)
+        return QImage::Format_Grayscale8;
+    return QImage::Format_RGB32;
+}
+
+void releaseOwner(void *owner)
+{
+    delete static_cast<QImage *>(owner);
+}
+
+// An image of `size` over the top-left of `owner`'s buffer that keeps the owner
+// alive for as long as any copy of it exists.
+QImage viewOf(QImage &&owner, const QSize &size)
+{
+    auto *keeper = new QImage(std::move(owner));
+    QImage view(keeper->bits(), size.width(), size.height(), keeper->bytesPerLine(), keeper->format(),
+                releaseOwner, keeper);
+    view.setColorSpace(keeper->colorSpace());
+    view.setDotsPerMeterX(keeper->dotsPerMeterX());
+    view.setDotsPerMeterY(keeper->dotsPerMeterY());
+    return view;
+}
+
+} // namespace
+
+QImage ImageDownscaler::downscaled(QImage image, const QRect &source, const QSize &target)
+{
+    if (image.isNull() || target.isEmpty() || source.isEmpty() || !image.rect().contains(source) ||
+        target.width() > source.width() || target.height() > source.height())
+        return QImage();
+    if (source == image.rect() && target == source.size())
+        return image;
+
+    if (channelsOf(image.format()) == 0)
+        image.convertTo(workingFormat(image));
+    uchar *bits = image.bits(); // detaches a shared image
+    if (!bits)
+        return QImage();
+    if (channelsOf(image.format()) == 4)
+        scaleInPlace<4>(bits, image.bytesPerLine(), source, target);
+    else
+        scaleInPlace<1>(bits, image.bytesPerLine(), source, target);
+    return viewOf(std::move(image), target);
+}

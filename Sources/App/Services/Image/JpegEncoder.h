@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+
+class QImage;
+
+// Encodes the pixels of an image as baseline JPEG, and nothing else: no EXIF,
+// no comments (Qt writes an image's text keys as COM markers), no colour
+// profile. Transparent parts come out black, as alpha has no place in JPEG.
+namespace JpegEncoder {
+
+// `quality` is Qt's scale, 0 to 100. Empty when the encoder fails.
+[[nodiscard]] QByteArray encode(const QImage &image, int quality);
+
+} // namespace JpegEncoder

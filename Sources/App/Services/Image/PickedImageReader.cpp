@@ -1,0 +1,132 @@
+#include "Services/Image/PickedImageReader.h"
+
+#include "Services/Image/ImageDownscaler.h"
+#include "Services/Image/PopulatedImage.h"
+#include "Services/Image/QuarterTurn.h"
+
+#include <QColorSpace>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No camera comes near this (2^28 pixels, 16384 x 16384); a file that claims
+// more is a decompression bomb. Scaled decoding would otherwise let it past
+// Qt's allocation limit, which only sees the reduced size.
+constexpr qint64 maxSourcePixels = qint64(1) << 28;
+
+bool turnsSideways(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The M in libjpeg's M/8 scaling that Qt's JPEG handler picks for a requested size.
+int jpegScaleNumerator(const QSize &stored, const QSize &requested)
+{
+    const double factor =
+        std::min(double(stored.width()) / requested.width(), double(stored.height()) / requested.height());
+    return std::clamp(int(std::ceil(8 / factor)), 1, 8);
+}
+
+// The orientation is applied after scaling, to the small image: Qt's own
+// autoTransform would turn the decoded picture first, a full extra copy of it.
+QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
+{
+    const QColorSpace colorSpace = image.colorSpace();
+    const bool mirror = transformation.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = transformation.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (turnsSideways(transformation))
+        image = QuarterTurn::clockwise(image);
+    if (!image.isNull() && image.colorSpace() != colorSpace)
+        image.setColorSpace(colorSpace);
+    return image;
+}
+
+} // namespace
+
+PickedImageReader::PickedImageReader(const QString &path)
+    : m_file(path)
+{
+    if (!m_file.openForReading())
+        return;
+    m_reader.setDevice(&m_file);
+    m_reader.setAutoTransform(false);
+    if (!m_reader.canRead())
+        return;
+    m_format = m_reader.format();
+    m_storedSize = m_reader.size();
+    if (m_storedSize.isEmpty() || qint64(m_storedSize.width()) * m_storedSize.height() > maxSourcePixels)
+        return;
+    m_transformation = m_reader.transformation();
+    m_size = turnsSideways(m_transformation) ? m_storedSize.transposed() : m_storedSize;
+    m_readable = true;
+}
+
+std::optional<QImage> PickedImageReader::read(const QSize &target)
+{
+    if (!m_readable || target.isEmpty() || target.width() > m_size.width() ||
+        target.height() > m_size.height())
+        return std::nullopt;
+    const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
+    const DecodeRequest request = decodeRequest(storedTarget);
+    if (request.size != m_storedSize)
+        m_reader.setScaledSize(request.size);
+    QImage image;
+    if (request.direct)
+        image = PopulatedImage::allocate(request.size, m_reader.imageFormat());
+
+    m_file.resetWatch();
+    if (!m_reader.read(&image) || image.isNull() || endedTooSoon())
+        return std::nullopt;
+
+    if (image.size() != storedTarget) {
+        const QRect decoded = image.rect();
+        if (decoded.width() >= storedTarget.width() && decoded.height() >= storedTarget.height())
+            image = ImageDownscaler::downscaled(std::move(image), decoded, storedTarget);
+        else // a decoder that went below the size asked for; not expected from Qt's own
+            image = image.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull())
+            return std::nullopt;
+    }
+    QImage upright = oriented(std::move(image), m_transformation);
+    if (upright.isNull())
+        return std::nullopt;
+    return upright;
+}
+
+// For JPEG, ask for exactly what libjpeg's M/8 scaling gives: the handler then
+// skips its own smoothing pass (and the copy it makes), and the last step is
+// done in place by ImageDownscaler. That works only when the M/8 size is whole
+// on both sides and maps back to the same M; otherwise the handler smooths to
+// the target itself.
+PickedImageReader::DecodeRequest PickedImageReader::decodeRequest(const QSize &storedTarget) const
+{
+    const bool isJpeg = m_format == "jpeg";
+    if (storedTarget == m_storedSize || !m_reader.supportsOption(QImageIOHandler::ScaledSize))
+        return {m_storedSize, isJpeg};
+    if (!isJpeg)
+        return {storedTarget, false};
+    const int m = jpegScaleNumerator(m_storedSize, storedTarget);
+    if ((m_storedSize.width() * m) % 8 != 0 || (m_storedSize.height() * m) % 8 != 0)
+        return {storedTarget, false};
+    const QSize scaled(m_storedSize.width() * m / 8, m_storedSize.height() * m / 8);
+    if (jpegScaleNumerator(m_storedSize, scaled) != m)
+        return {storedTarget, false};
+    return {scaled, true};
+}
+
+bool PickedImageReader::endedTooSoon() const
+{
+    // libjpeg pads a file that ends too soon with an end-of-image marker, and
+    // Qt's GIF reader hands out a partial frame at the end of the file: either
+    // asked for more at the very end, which a complete picture never does.
+    if (m_format == "jpeg" || m_format == "gif")
+        return m_file.hadReadAtEnd();
+    // Qt's BMP reader stops at the first short row and keeps the rows before it.
+    if (m_format == "bmp")
+        return m_file.hadShortRead();
+    // The other decoders fail on their own.
+    return false;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Services/Image/WatchedFile.h"
+
+#include <QImage>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <optional>
+
+// Reads one picked picture file. The header gives the size as the picture is
+// meant to be seen (EXIF orientation applied); read() then decodes it straight
+// to a smaller size where the format can (JPEG: libjpeg's DCT scaling), so a
+// large photo is never held at full size. Anything that does not decode
+// completely - not a picture, cut short, larger than any camera makes, over
+// Qt's allocation limit where a format has no scaled decoding - reads as
+// nothing. A reader reads once.
+class PickedImageReader
+{
+public:
+    explicit PickedImageReader(const QString &path);
+    PickedImageReader(const PickedImageReader &) = delete;
+    PickedImageReader &operator=(const PickedImageReader &) = delete;
+
+    [[nodiscard]] bool isReadable() const { return m_readable; }
+    // Width and height as seen, i.e. after the orientation.
+    [[nodiscard]] QSize size() const { return m_size; }
+    // The picture upright at `target`, which is at most size() on each side.
+    [[nodiscard]] std::optional<QImage> read(const QSize &target);
+
+private:
+    // What to ask the decoder for; `direct` when it decodes to exactly that size
+    // by itself, with no smoothing pass of its own.
+    struct DecodeRequest
+    {
+        QSize size;
+        bool direct = false;
+    };
+    [[nodiscard]] DecodeRequest decodeRequest(const QSize &storedTarget) const;
+    [[nodiscard]] bool endedTooSoon() const;
+
+    WatchedFile m_file;
+    QImageReader m_reader;
+    QByteArray m_format;
+    QSize m_storedSize; // as stored in the file, before the orientation
+    QSize m_size;
+    QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
+    bool m_readable = false;
+};

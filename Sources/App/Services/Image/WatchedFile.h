@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+// A read-only file that notes how its reader's requests ended: one that came
+// back short, one that found nothing left. Some decoders quietly pad a file
+// that ends too soon (libjpeg inserts an end marker, Qt's BMP reader keeps the
+// rows it got); what they asked of the file is how a truncated picture shows.
+//
+// QFile's own buffer would hide those requests, so the file is opened
+// unbuffered and reads ahead by itself in 64 kB chunks: the JPEG handler asks
+// for 4 kB at a time, and a system call per 4 kB costs a 48 MP photo several
+// milliseconds.
+class WatchedFile : public QFile
+{
+public:
+    explicit WatchedFile(const QString &path);
+
+    [[nodiscard]] bool openForReading();
+
+    [[nodiscard]] bool hadShortRead() const { return m_shortRead; }
+    [[nodiscard]] bool hadReadAtEnd() const { return m_readAtEnd; }
+    void resetWatch();
+
+    bool seek(qint64 position) override;
+    [[nodiscard]] bool atEnd() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
+private:
+    QByteArray m_ahead;      // read from the file, not yet handed out
+    qsizetype m_aheadAt = 0; // first byte of m_ahead not handed out
+    bool m_shortRead = false;
+    bool m_readAtEnd = false;
+};

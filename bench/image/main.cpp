@@ -1,0 +1,235 @@
+// Photo preparation (PhotoPreparation::prepare into the 1568 x 1568 box) against
+// vipsthumbnail on the same generated photos, both as child processes measured
+// the same way from outside: wall time from spawn to exit and peak resident
+// memory (wait4). Runs are interleaved, medians reported.
+//
+//   cmake --preset bench && cmake --build --preset bench --target bench_image
+//   build/bench/bench/image/bench_image [--runs N]
+//
+// Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 40 MB peak.
+// Exit status 0 when both are met, 2 when not, 1 when a run fails. Not a test:
+// the figures depend on the machine and on whatever else runs on it.
+
+#include "ChildRun.h"
+#include "PhotoSynth.h"
+#include "Services/Image/PhotoPreparation.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int box = 1568;
+constexpr double timeGoal = 0.6;
+constexpr double memoryGoalMB = 40;
+
+struct Photo
+{
+    QString label;
+    QSize size;
+    int orientation; // EXIF; 1: none written
+    bool hasGoals;
+};
+
+// Child mode: prepare one file and print the in-process time in microseconds;
+// with `check`, also the size of the JPEG in the data URL (an unmeasured run).
+int prepareOnce(const QString &path, bool check)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<PhotoModel> photo = PhotoPreparation::prepare(path, box, box);
+    const qint64 elapsed = timer.nsecsElapsed() / 1000;
+    if (!photo)
+        return 1;
+    if (!check) {
+        std::printf("%lld\n", static_cast<long long>(elapsed));
+        return 0;
+    }
+    QString text = photo->link.section(QLatin1Char(','), 1);
+    text.remove(QStringLiteral("\r\n"));
+    QByteArray jpeg = QByteArray::fromBase64(text.toLatin1());
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer, "jpeg").size();
+    std::printf("%lld %d %d\n", static_cast<long long>(elapsed), size.width(), size.height());
+    return 0;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2)
+               : QStringLiteral("?");
+}
+
+QString firstLine(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+int runBenchmark(int runs)
+{
+    QTextStream out(stdout);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (vips.isEmpty()) {
+        out << "vipsthumbnail not found (Debian package libvips-tools)\n";
+        return 1;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    out << "Photo preparation vs vipsthumbnail, box " << box << " x " << box << ", JPEG quality 100, " << runs
+        << " interleaved runs each, medians\n";
+    out << "machine: " << QThread::idealThreadCount() << " CPUs, "
+        << firstLine(vips, {QStringLiteral("--version")}) << ", load average " << loadAverage()
+        << " at start\n\n";
+    out.flush();
+
+    const QList<Photo> photos{
+        {QStringLiteral("12 MP 4000 x 3000"), QSize(4000, 3000), 1, false},
+        {QStringLiteral("48 MP 8000 x 6000"), QSize(8000, 6000), 1, true},
+        {QStringLiteral("48 MP, EXIF turned 90"), QSize(8000, 6000), 6, false},
+    };
+    out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9\n")
+               .arg(QStringLiteral("photo"), -22)
+               .arg(QStringLiteral("file MB"), 7)
+               .arg(QStringLiteral("ours ms"), 8)
+               .arg(QStringLiteral("(in-proc)"), 9)
+               .arg(QStringLiteral("vips ms"), 8)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("ours MB"), 7)
+               .arg(QStringLiteral("vips MB"), 7)
+               .arg(QStringLiteral("goals (48 MP)"));
+    bool allMet = true;
+    double floorMB = 0;
+    for (qsizetype index = 0; index < photos.size(); ++index) {
+        const Photo &photo = photos[index];
+        QByteArray jpeg = PhotoSynth::jpeg(PhotoSynth::picture(photo.size, 20240 + photo.size.width()), 92);
+        if (photo.orientation != 1)
+            jpeg = PhotoSynth::withOrientation(jpeg, photo.orientation);
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(index));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+            return 1;
+        file.close();
+        const QStringList oursArgs{QStringLiteral("--prepare"), path};
+        const QStringList vipsArgs{path, QStringLiteral("--size"), QStringLiteral("%1x%1").arg(box),
+                                   QStringLiteral("-o"), dir.filePath(QStringLiteral("vips.jpg[Q=100]"))};
+
+        // One unmeasured run each: the file in the page cache, both programs'
+        // libraries too; and both must make the same picture for the times to compare.
+        const ChildRun check = ChildRun::run(self, self, oursArgs + QStringList{QStringLiteral("--check")});
+        if (!check.ok || !ChildRun::run(self, vips, vipsArgs).ok) {
+            out << photo.label << ": a run failed\n";
+            return 1;
+        }
+        const QList<QByteArray> checked = check.output.split(' ');
+        const QSize oursSize(checked.value(1).toInt(), checked.value(2).toInt());
+        const QSize vipsSize = QImageReader(dir.filePath(QStringLiteral("vips.jpg"))).size();
+        if (oursSize != vipsSize || oursSize.isEmpty()) {
+            out << photo.label << ": ours made " << oursSize.width() << " x " << oursSize.height()
+                << ", vips " << vipsSize.width() << " x " << vipsSize.height() << "\n";
+            return 1;
+        }
+        QList<double> oursMs, oursInner, vipsMs, oursMB, vipsMB;
+        for (int i = 0; i < runs; ++i) {
+            // Alternate which goes first so that drifting load hits both alike.
+            for (const bool oursTurn : {i % 2 == 0, i % 2 != 0}) {
+                const ChildRun run =
+                    ChildRun::run(self, oursTurn ? self : vips, oursTurn ? oursArgs : vipsArgs);
+                if (!run.ok) {
+                    out << photo.label << ": a run failed\n";
+                    return 1;
+                }
+                (oursTurn ? oursMs : vipsMs).append(run.wallMs);
+                (oursTurn ? oursMB : vipsMB).append(run.peakMB);
+                floorMB = std::max(floorMB, run.floorMB);
+                if (oursTurn)
+                    oursInner.append(run.output.toDouble() / 1000);
+            }
+        }
+        const double ratio = median(oursMs) / median(vipsMs);
+        const double peak = *std::max_element(oursMB.begin(), oursMB.end());
+        QString goals = QStringLiteral("-");
+        if (photo.hasGoals) {
+            const bool timeMet = ratio <= timeGoal;
+            const bool memoryMet = peak <= memoryGoalMB;
+            allMet = allMet && timeMet && memoryMet;
+            goals = QStringLiteral("time %1 (<= %2), memory %3 (<= %4 MB)")
+                        .arg(timeMet ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                        .arg(timeGoal)
+                        .arg(memoryMet ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                        .arg(memoryGoalMB);
+        }
+        out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9\n")
+                   .arg(photo.label, -22)
+                   .arg(double(jpeg.size()) / 1048576, 7, 'f', 1)
+                   .arg(median(oursMs), 8, 'f', 0)
+                   .arg(QStringLiteral("(%1)").arg(median(oursInner), 0, 'f', 0), 9)
+                   .arg(median(vipsMs), 8, 'f', 0)
+                   .arg(ratio, 6, 'f', 2)
+                   .arg(peak, 7, 'f', 1)
+                   .arg(*std::max_element(vipsMB.begin(), vipsMB.end()), 7, 'f', 1)
+                   .arg(goals);
+        out.flush();
+    }
+    out << "\nours: a child running PhotoPreparation::prepare (decode, scale, JPEG, data URL, thumbnail);"
+           " (in-proc): its own time without process start-up. Peak memory: the largest of the runs;\n"
+           "each includes the launcher's "
+        << QString::number(floorMB, 'f', 1) << " MB at the fork (see ChildRun.h).\n"
+        << "load average " << loadAverage() << " at end\n";
+    return allMet ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The launcher runs before Qt is set up, to stay as small as it can (see ChildRun).
+    if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)
+        return ChildRun::measure(argv + 2);
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Photo preparation benchmark against vipsthumbnail"));
+    parser.addHelpOption();
+    const QCommandLineOption prepareOption(
+        QStringLiteral("prepare"), QStringLiteral("Prepare one file (child mode)."), QStringLiteral("file"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs per program and photo."),
+                                        QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("With --prepare: print the prepared size too."));
+    parser.addOption(prepareOption);
+    parser.addOption(runsOption);
+    parser.addOption(checkOption);
+    parser.process(app);
+    if (parser.isSet(prepareOption))
+        return prepareOnce(parser.value(prepareOption), parser.isSet(checkOption));
+    return runBenchmark(std::max(1, parser.value(runsOption).toInt()));
+}
