@@ -1,5 +1,6 @@
 #include "Bases/NavigationController.h"
 #include "Services/Options/ModelManager.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/LocalChatServer.h"

@@ -71,6 +71,7 @@ QObject *QmlHarness::newHome(const QVariantMap &options)
             g_thumbnails.insert(photo.id.toString(QUuid::WithoutBraces), photo.thumbnail);
     });
     QObject *result = home.get();
+    QQmlEngine::setObjectOwnership(result, QQmlEngine::CppOwnership); // the harness deletes it
     m_apps.push_back(std::move(app));
     m_homes.push_back(std::move(home));
     return result;

@@ -99,6 +99,8 @@ Item {
             mouseClick(del, del.width / 2, del.height / 2)
             compare(findChild(view, "addPhotoTitle").text, "Add photos (4/5)")
             compare(list.count, 5)
+            list.positionViewAtEnd()
+            waitForRendering(list)
             verify(findChild(list.itemAtIndex(4), "addPhotoCell"))
         }
 
@@ -174,10 +176,10 @@ Item {
 
         function test_longCaptionScrollsInsideItsPage() {
             const view = open()
-            let long = ""
+            let caption = ""
             for (let i = 0; i < 40; ++i)
-                long += "A long caption line number " + i + ". "
-            harness.showCaptions(view.controller, [long])
+                caption += "A long caption line number " + i + ". "
+            harness.showCaptions(view.controller, [caption])
             const list = findChild(view, "genarateResultView").resultCollectionView
             waitForRendering(list)
             const cell = list.itemAtIndex(0)
