@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -74,6 +75,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopIntegration::DesktopId));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.svg")));
     Console::installHandler();
+    // Developer diagnostics stay quiet unless asked for with QT_LOGGING_RULES.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("quillora.*.debug=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quillora writes social-media captions for your photos."));

@@ -14,7 +14,7 @@ Item {
         objectName: "addPhotoTitle"
         x: 20
         width: parent.width - 40
-        text: strip.model.title
+        text: strip.model ? strip.model.title : ""
         size: 18
         weight: Theme.medium
         height: 22
