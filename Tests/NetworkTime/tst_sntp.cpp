@@ -1,5 +1,5 @@
 #include "Answers.h"
-#include "SntpResponder.h"
+#include "Support/SntpResponder.h"
 
 #include "Services/NetworkTime/NetworkTimeError.h"
 #include "Services/NetworkTime/SntpClient.h"

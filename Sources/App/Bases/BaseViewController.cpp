@@ -41,6 +41,11 @@ QString BaseViewController::description() const
     return m_description;
 }
 
+void BaseViewController::destroyView()
+{
+    delete std::exchange(m_view, nullptr);
+}
+
 NavigationController *BaseViewController::navigationController() const
 {
     return m_navigation.data();

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] virtual QUrl viewSource() const;
 
     [[nodiscard]] QQuickItem *view() const { return m_view; }
+    // Drops the view while the whole controller still stands, so no binding of
+    // the view ever sees a half-destroyed controller. Called before release.
+    void destroyView();
     [[nodiscard]] bool isViewLoaded() const { return m_viewLoaded; }
     [[nodiscard]] NavigationController *navigationController() const;
     [[nodiscard]] QString description() const;

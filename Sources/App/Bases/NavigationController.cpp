@@ -15,11 +15,15 @@ NavigationController::~NavigationController()
     m_host.clear();
     auto stack = viewControllers();
     m_stack.clear();
-    qDeleteAll(m_leaving);
-    m_leaving.clear();
+    for (auto *c : std::exchange(m_leaving, {})) {
+        c->destroyView();
+        delete c;
+    }
     // Top first, as a stack unwinds.
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        (*it)->destroyView();
         delete *it;
+    }
 }
 
 QList<BaseViewController *> NavigationController::viewControllers() const
@@ -155,8 +159,7 @@ void NavigationController::finishTransition()
 void NavigationController::release(const QList<BaseViewController *> &controllers)
 {
     for (auto *c : controllers) {
-        if (QQuickItem *item = c->view())
-            item->setParentItem(nullptr);
+        c->destroyView();
         delete c;
     }
 }

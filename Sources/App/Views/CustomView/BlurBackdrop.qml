@@ -12,7 +12,8 @@ Item {
         anchors.fill: parent
         sourceItem: backdrop.visible ? backdrop.sourceItem : null
         live: true
-        hideSource: false
+        // The blurred copy stands in for the original while the backdrop is up.
+        hideSource: backdrop.visible && GraphicsInfo.api !== GraphicsInfo.Software
         visible: false
     }
     FastBlur {

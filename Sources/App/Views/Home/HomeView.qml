@@ -10,202 +10,208 @@ BaseScreen {
     readonly property real k: Theme.k
     readonly property real headingGap: (controller.isTallScreen ? 25 : 10) * k
 
-    HeaderView {
-        id: hearderView
-        objectName: "hearderView"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: 60 * root.k
-        onSettingTapped: root.controller.settingTapped()
-    }
+    // Everything the results backdrop blurs.
+    Item {
+        id: formLayer
+        anchors.fill: parent
 
-    Flickable {
-        id: scrollView
-        objectName: "scrollView"
-        anchors.top: hearderView.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentWidth: width
-        contentHeight: contentView.height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        HeaderView {
+            id: hearderView
+            objectName: "hearderView"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 60 * root.k
+            onSettingTapped: root.controller.settingTapped()
+        }
 
-        Item {
-            id: contentView
-            objectName: "formContentView"
-            width: scrollView.width
-            height: countryOptinal.y + countryOptinal.height + 120 * root.k
+        Flickable {
+            id: scrollView
+            objectName: "scrollView"
+            anchors.top: hearderView.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            contentWidth: width
+            contentHeight: contentView.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            AddPhotoView {
-                id: addPhotoView
-                objectName: "addPhotoView"
-                model: root.controller.addPhotoView
-                x: 0
-                y: 20 * root.k
-                width: parent.width
-                height: 116 * root.k
-            }
+            Item {
+                id: contentView
+                objectName: "formContentView"
+                width: scrollView.width
+                height: countryOptinal.y + countryOptinal.height + 120 * root.k
 
-            TwoPartLabel {
-                id: titleAddDetailLabel
-                objectName: "titleAddDetailLabel"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: addPhotoView.y + addPhotoView.height + root.headingGap
-                height: 21 * root.k
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.NoWrap
-                firstText: "Add detail"
-                secondText: " (Optional)"
-                firstSize: 18
-                secondSize: 15
-                firstWeight: Theme.medium
-                secondWeight: Theme.medium
-                secondColor: Theme.textSecondary
-            }
+                AddPhotoView {
+                    id: addPhotoView
+                    objectName: "addPhotoView"
+                    model: root.controller.addPhotoView
+                    x: 0
+                    y: 20 * root.k
+                    width: parent.width
+                    height: 116 * root.k
+                }
 
-            ContextTextBox {
-                id: bgTextView
-                objectName: "bgTextView"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: titleAddDetailLabel.y + titleAddDetailLabel.height + 10 * root.k
-                height: 80 * root.k
-                onEdited: (text) => root.controller.contextText = text
-            }
+                TwoPartLabel {
+                    id: titleAddDetailLabel
+                    objectName: "titleAddDetailLabel"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: addPhotoView.y + addPhotoView.height + root.headingGap
+                    height: 21 * root.k
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.NoWrap
+                    firstText: "Add detail"
+                    secondText: " (Optional)"
+                    firstSize: 18
+                    secondSize: 15
+                    firstWeight: Theme.medium
+                    secondWeight: Theme.medium
+                    secondColor: Theme.textSecondary
+                }
 
-            AppText {
-                id: titleWritingOptions
-                objectName: "titleWritingOptions"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: bgTextView.y + bgTextView.height + root.headingGap
-                height: 21 * root.k
-                text: "Writing Options"
-                size: 18
-                weight: Theme.medium
-            }
+                ContextTextBox {
+                    id: bgTextView
+                    objectName: "bgTextView"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: titleAddDetailLabel.y + titleAddDetailLabel.height + 10 * root.k
+                    height: 80 * root.k
+                    onEdited: (text) => root.controller.contextText = text
+                }
 
-            CustomizeOptionalView {
-                id: emojiCustomizeOptional
-                objectName: "emojiRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: titleWritingOptions.y + titleWritingOptions.height + 10 * root.k
-                height: 44 * root.k
-                symbol: "face.smiling"
-                title: "Emojis"
-                isSwitch: true
-                switchOn: root.controller.emojiOn
-                onSwitchToggled: (on) => root.controller.emojiSwitchChanged(on)
-            }
-            CustomizeOptionalView {
-                id: hashtagsCustomizeOptional
-                objectName: "hashtagsRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: emojiCustomizeOptional.y + emojiCustomizeOptional.height + 10 * root.k
-                height: 44 * root.k
-                symbol: "number"
-                title: "Hashtags"
-                isSwitch: true
-                switchOn: root.controller.hashtagsOn
-                onSwitchToggled: (on) => root.controller.hashtagSwitchChanged(on)
-            }
-            CustomizeOptionalView {
-                id: lengthCustomizeOptional
-                objectName: "lengthRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: hashtagsCustomizeOptional.y + hashtagsCustomizeOptional.height + 5 * root.k
-                height: 44 * root.k
-                symbol: "doc.text"
-                title: "Length"
-                value: root.controller.lengthValue
-                onTapped: root.controller.lengthRowTapped()
+                AppText {
+                    id: titleWritingOptions
+                    objectName: "titleWritingOptions"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: bgTextView.y + bgTextView.height + root.headingGap
+                    height: 21 * root.k
+                    text: "Writing Options"
+                    size: 18
+                    weight: Theme.medium
+                }
 
-                Menu {
-                    id: lengthMenu
-                    objectName: "lengthMenu"
-                    x: parent.width - width
-                    y: parent.height + 4
-                    topPadding: 6
-                    bottomPadding: 6
-                    background: Rectangle {
-                        implicitWidth: 200
-                        radius: 14
-                        color: Qt.rgba(44 / 255, 46 / 255, 104 / 255, 0.98)
-                        border.color: Qt.rgba(1, 1, 1, 0.08)
-                    }
-                    Repeater {
-                        model: root.controller.lengthMenuItems
-                        MenuItem {
-                            required property int index
-                            required property string modelData
-                            text: modelData
-                            onTriggered: root.controller.chooseLength(index)
-                            contentItem: AppText {
+                CustomizeOptionalView {
+                    id: emojiCustomizeOptional
+                    objectName: "emojiRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: titleWritingOptions.y + titleWritingOptions.height + 10 * root.k
+                    height: 44 * root.k
+                    symbol: "face.smiling"
+                    title: "Emojis"
+                    isSwitch: true
+                    switchOn: root.controller.emojiOn
+                    onSwitchToggled: (on) => root.controller.emojiSwitchChanged(on)
+                }
+                CustomizeOptionalView {
+                    id: hashtagsCustomizeOptional
+                    objectName: "hashtagsRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: emojiCustomizeOptional.y + emojiCustomizeOptional.height + 10 * root.k
+                    height: 44 * root.k
+                    symbol: "number"
+                    title: "Hashtags"
+                    isSwitch: true
+                    switchOn: root.controller.hashtagsOn
+                    onSwitchToggled: (on) => root.controller.hashtagSwitchChanged(on)
+                }
+                CustomizeOptionalView {
+                    id: lengthCustomizeOptional
+                    objectName: "lengthRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: hashtagsCustomizeOptional.y + hashtagsCustomizeOptional.height + 5 * root.k
+                    height: 44 * root.k
+                    symbol: "doc.text"
+                    title: "Length"
+                    value: root.controller.lengthValue
+                    onTapped: root.controller.lengthRowTapped()
+
+                    Menu {
+                        id: lengthMenu
+                        objectName: "lengthMenu"
+                        x: parent.width - width
+                        y: parent.height + 4
+                        topPadding: 6
+                        bottomPadding: 6
+                        background: Rectangle {
+                            implicitWidth: 200
+                            radius: 14
+                            color: Qt.rgba(44 / 255, 46 / 255, 104 / 255, 0.98)
+                            border.color: Qt.rgba(1, 1, 1, 0.08)
+                        }
+                        Repeater {
+                            model: root.controller.lengthMenuItems
+                            MenuItem {
+                                required property int index
+                                required property string modelData
                                 text: modelData
-                                size: 16
-                                leftPadding: 8
-                            }
-                            background: Rectangle {
-                                color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                                onTriggered: root.controller.chooseLength(index)
+                                contentItem: AppText {
+                                    text: modelData
+                                    size: 16
+                                    leftPadding: 8
+                                }
+                                background: Rectangle {
+                                    color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                                }
                             }
                         }
                     }
                 }
-            }
-            CustomizeOptionalView {
-                id: toneCustomizeOptional
-                objectName: "toneRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: lengthCustomizeOptional.y + lengthCustomizeOptional.height + 5 * root.k
-                height: 44 * root.k
-                symbol: "moon.stars"
-                title: "Mood"
-                value: root.controller.toneValue
-                onTapped: root.controller.toneRowTapped()
-            }
-            CustomizeOptionalView {
-                id: targetAudienceCustomizeOptional
-                objectName: "audienceRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: toneCustomizeOptional.y + toneCustomizeOptional.height + 5 * root.k
-                height: 44 * root.k
-                symbol: "person"
-                title: "Audience"
-                value: root.controller.audienceValue
-                onTapped: root.controller.audienceRowTapped()
-            }
-            CustomizeOptionalView {
-                id: countryOptinal
-                objectName: "languageRow"
-                x: 20 * root.k
-                width: parent.width - 40 * root.k
-                y: targetAudienceCustomizeOptional.y + targetAudienceCustomizeOptional.height + 5 * root.k
-                height: 44 * root.k
-                symbol: "translate"
-                title: "Language"
-                value: root.controller.languageValue
-                onTapped: root.controller.languageRowTapped()
+                CustomizeOptionalView {
+                    id: toneCustomizeOptional
+                    objectName: "toneRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: lengthCustomizeOptional.y + lengthCustomizeOptional.height + 5 * root.k
+                    height: 44 * root.k
+                    symbol: "moon.stars"
+                    title: "Mood"
+                    value: root.controller.toneValue
+                    onTapped: root.controller.toneRowTapped()
+                }
+                CustomizeOptionalView {
+                    id: targetAudienceCustomizeOptional
+                    objectName: "audienceRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: toneCustomizeOptional.y + toneCustomizeOptional.height + 5 * root.k
+                    height: 44 * root.k
+                    symbol: "person"
+                    title: "Audience"
+                    value: root.controller.audienceValue
+                    onTapped: root.controller.audienceRowTapped()
+                }
+                CustomizeOptionalView {
+                    id: countryOptinal
+                    objectName: "languageRow"
+                    x: 20 * root.k
+                    width: parent.width - 40 * root.k
+                    y: targetAudienceCustomizeOptional.y + targetAudienceCustomizeOptional.height + 5 * root.k
+                    height: 44 * root.k
+                    symbol: "translate"
+                    title: "Language"
+                    value: root.controller.languageValue
+                    onTapped: root.controller.languageRowTapped()
+                }
             }
         }
-    }
 
-    GenerateButton {
-        id: generateButton
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 17 * root.k
-        width: 240 * root.k
-        height: 60 * root.k
-        enabled: root.controller.generateTouchesEnabled
-        loading: root.controller.generating
-        onTapped: root.controller.generateTapped()
+        GenerateButton {
+            id: generateButton
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 17 * root.k
+            width: 240 * root.k
+            height: 60 * root.k
+            enabled: root.controller.generateTouchesEnabled
+            loading: root.controller.generating
+            onTapped: root.controller.generateTapped()
+        }
     }
 
     BlurBackdrop {
@@ -213,7 +219,7 @@ BaseScreen {
         objectName: "bgGenerateView"
         anchors.fill: parent
         visible: root.controller.resultsVisible
-        sourceItem: scrollView
+        sourceItem: formLayer
     }
 
     GenerateResultView {

@@ -1,4 +1,4 @@
-#include "SntpResponder.h"
+#include "Support/SntpResponder.h"
 
 namespace {
 void putBigEndian64(QByteArray &packet, int at, quint64 value)
