@@ -49,13 +49,13 @@ void RemoteConfigManagerImpl::listenForUpdates()
         self->m_remoteConfig.activate([self](const std::optional<Error> &activateError) {
             if (!self || activateError)
                 return;
+            // Queued on the manager itself: dropped if it is gone by then.
+            RemoteConfigManagerImpl *manager = self.data();
             QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (!self)
-                        return;
+                manager,
+                [manager] {
                     Console::line(QStringLiteral("RC REALTIME"));
-                    self->readConfig();
+                    manager->readConfig();
                 },
                 Qt::QueuedConnection);
         });

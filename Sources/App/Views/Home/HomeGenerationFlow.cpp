@@ -58,18 +58,18 @@ void HomeViewController::didTapGenerate()
                 self->setFlow(false, true, self->m_generating);
                 return;
             }
+            // Queued on the screen itself: dropped if it is gone by then.
+            HomeViewController *screen = self.data();
             QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (!self)
-                        return;
-                    const bool allowed = self->viewModel.checkUsageLeft();
-                    self->setFlow(false, true, self->m_generating);
+                screen,
+                [screen] {
+                    const bool allowed = screen->viewModel.checkUsageLeft();
+                    screen->setFlow(false, true, screen->m_generating);
                     if (!allowed) {
-                        self->showNotification(QStringLiteral("Something went wrong, please try later!"));
+                        screen->showNotification(QStringLiteral("Something went wrong, please try later!"));
                         return;
                     }
-                    self->startGeneration();
+                    screen->startGeneration();
                 },
                 Qt::QueuedConnection);
         });

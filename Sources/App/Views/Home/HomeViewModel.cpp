@@ -35,14 +35,9 @@ void HomeViewModel::requestTimeAndRefresh(std::function<void(bool)> completion)
 
 void HomeViewModel::refreshDailyUsage(const Result<qint64> &answer, std::function<void(bool)> completion)
 {
-    QPointer<HomeViewModel> self(this);
+    // Queued on the view model itself: dropped if it is gone by then.
     QMetaObject::invokeMethod(
-        this,
-        [self, answer, completion] {
-            if (self)
-                self->applyRefresh(answer, completion);
-        },
-        Qt::QueuedConnection);
+        this, [this, answer, completion] { applyRefresh(answer, completion); }, Qt::QueuedConnection);
 }
 
 void HomeViewModel::applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion)
