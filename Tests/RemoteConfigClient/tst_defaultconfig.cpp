@@ -21,12 +21,14 @@ class TestDefaultConfig : public QObject
     std::unique_ptr<RemoteConfigClientImpl> m_client;
     std::unique_ptr<RemoteConfigManagerImpl> m_manager;
 
-    [[nodiscard]] const WritingOptionModel *group(const QString &id) const
+    // A copy: the relay hands out values, and a pointer into one would dangle.
+    [[nodiscard]] std::optional<WritingOptionModel> group(const QString &id) const
     {
-        for (const WritingOptionModel &g : m_manager->writingOptionPublisher().value())
+        const QList<WritingOptionModel> groups = m_manager->writingOptionPublisher().value();
+        for (const WritingOptionModel &g : groups)
             if (g.id == id)
-                return &g;
-        return nullptr;
+                return g;
+        return std::nullopt;
     }
 
 private Q_SLOTS:
@@ -85,18 +87,18 @@ private Q_SLOTS:
                 QVERIFY2(!item.id.isEmpty() && !item.name.isEmpty() && !item.description.isEmpty() && !item.icon.isEmpty(),
                          qPrintable(item.id));
 
-        QVERIFY(group(QStringLiteral("length_option")));
+        QVERIFY(group(QStringLiteral("length_option")).has_value());
         QCOMPARE(group(QStringLiteral("length_option"))->data.first().id, QStringLiteral("length_auto"));
         QVERIFY(group(QStringLiteral("length_option"))->data.size() >= 4);
 
-        const WritingOptionModel *tones = group(QStringLiteral("tone_option"));
+        const std::optional<WritingOptionModel> tones = group(QStringLiteral("tone_option"));
         QVERIFY(tones && tones->data.size() >= 4);
         QCOMPARE(tones->data.first().id, QStringLiteral("tone_auto"));
         QCOMPARE(tones->data.first().icon, QStringLiteral("wand.and.stars"));
         for (const OptionItem &tone : tones->data.mid(1)) // a short text in a 24-point label
             QVERIFY2(tone.icon.size() <= 4 && !tone.icon.contains(QLatin1Char('.')), qPrintable(tone.id));
 
-        const WritingOptionModel *audiences = group(QStringLiteral("audience_option"));
+        const std::optional<WritingOptionModel> audiences = group(QStringLiteral("audience_option"));
         QVERIFY(audiences);
         QStringList ids;
         QStringList icons;
