@@ -24,6 +24,14 @@ QString topClass(const AppDelegate &delegate)
     return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
 }
 
+// Launches and lets the splash route (to home, for a returning user).
+void launchAndRoute(TestApp &app, AppDelegate &delegate)
+{
+    QVERIFY(delegate.didFinishLaunching());
+    QVERIFY(app.waitForConfig());
+    app.scheduler.advance(RootViewController::RoutingDelayMs);
+}
+
 int eventLogLines(const TestApp &app)
 {
     QFile log(app.dir.filePath(QStringLiteral("data/events.jsonl")));
@@ -101,9 +109,7 @@ private Q_SLOTS:
         TestApp app(TestApp::completeConfig());
         app.store().isFirstLaunch.set(false);
         AppDelegate delegate(*app.services, headless());
-        QVERIFY(delegate.didFinishLaunching());
-        QVERIFY(app.waitForConfig());
-        app.scheduler.advance(RootViewController::RoutingDelayMs);
+        launchAndRoute(app, delegate);
         QCOMPARE(delegate.navigation()->depth(), 2);
         const int fetches = app.time->fetches;
 
@@ -130,9 +136,7 @@ private Q_SLOTS:
     {
         TestApp app(TestApp::completeConfig());
         AppDelegate delegate(*app.services, headless());
-        QVERIFY(delegate.didFinishLaunching());
-        QVERIFY(app.waitForConfig());
-        app.scheduler.advance(RootViewController::RoutingDelayMs);
+        launchAndRoute(app, delegate);
         auto *onboarding = qobject_cast<OnBoardingV1ViewController *>(delegate.navigation()->topViewController());
         QVERIFY(onboarding);
         QCOMPARE(onboarding->currentPage(), 1);
@@ -194,9 +198,7 @@ private Q_SLOTS:
         TestApp app(TestApp::completeConfig());
         app.store().isFirstLaunch.set(false);
         AppDelegate delegate(*app.services, headless());
-        QVERIFY(delegate.didFinishLaunching());
-        QVERIFY(app.waitForConfig());
-        app.scheduler.advance(RootViewController::RoutingDelayMs);
+        launchAndRoute(app, delegate);
         auto *before = delegate.navigation()->topViewController();
         QCOMPARE(delegate.openURL(url), taken);
         QCOMPARE(delegate.navigation()->topViewController(), before);
