@@ -128,14 +128,20 @@ int main(int argc, char *argv[])
     AppServices services(std::move(deps));
 
     AppDelegate delegate(services, AppDelegate::Options{true, 1000, windowSize});
-    if (!delegate.didFinishLaunching())
-        return 1;
 
+    // Listening before the launch work, so a second launch meanwhile finds us.
     SingleInstance instance(instanceName);
-    instance.listen([&delegate, &platform](const QString &message) {
+    const bool listening = instance.listen([&delegate, &platform](const QString &message) {
         platform.bringToFront(); // a second launch means "show me the app"
         return message.isEmpty() ? true : delegate.openURL(message);
     });
+    if (!listening) {
+        if (const auto taken = SingleInstance::sendToRunning(instanceName, url))
+            return *taken ? Delivered : Refused;
+    }
+
+    if (!delegate.didFinishLaunching())
+        return 1;
     DesktopIntegration::install(QCoreApplication::applicationFilePath());
     if (!url.isEmpty())
         delegate.openURL(url);

@@ -98,6 +98,42 @@ private Q_SLOTS:
         QCOMPARE(seen, (QList<int>{0}));
     }
 
+    void bindingEndedDuringADeliveryStaysSilent()
+    {
+        ValueRelay<int> relay(0);
+        QList<int> second;
+        auto bag = std::make_unique<DisposeBag>();
+        DisposeBag first;
+        // The first observer ends the second one's owner, as releasing a screen does.
+        relay.subscribe([&](int v) {
+            if (v == 1)
+                bag.reset();
+        }).disposed(first);
+        relay.subscribe([&](int v) { second << v; }).disposed(*bag);
+        relay.accept(1);
+        QCOMPARE(second, QList<int>{0});
+    }
+
+    void lateTimerKeepsTheWindow()
+    {
+        // The thread is busy past the window's end: the next event runs at once,
+        // and one held after it still waits a full window, whatever old timer fires.
+        ManualScheduler clock;
+        QObject context;
+        Throttle throttle(clock, 300, &context);
+        QList<QPair<qint64, int>> runs;
+        const auto event = [&](int i) { throttle.push([&runs, &clock, i] { runs.append({clock.nowMs(), i}); }); };
+        event(0);          // t=0: runs
+        clock.advance(100);
+        event(1);          // held, timer due at 300
+        clock.stall(600);  // t=700, the timer has not fired
+        event(2);          // runs at once
+        clock.stall(10);   // t=710
+        event(3);          // held for the rest of event 2's window
+        clock.advance(1000);
+        QCOMPARE(runs, (Runs{{0, 0}, {700, 2}, {1000, 3}}));
+    }
+
     void bagDisconnectsSignals()
     {
         QObject sender;

@@ -55,6 +55,10 @@ QObject *QmlHarness::newHome(const QVariantMap &options)
         {{QStringLiteral("length_option"), QStringLiteral("Length"),
           {{QStringLiteral("length_short"), QStringLiteral("Short"), QStringLiteral("1-2 sentences"), QString()},
            {QStringLiteral("length_long"), QStringLiteral("Long"), QStringLiteral("a paragraph"), QString()}}}});
+    if (options.value(QStringLiteral("rating")).toBool()) { // the card after the first success
+        config.ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 0}});
+        app->store().ratingConfig.set(RatingModel{true, false, 0});
+    }
     config.countryListPublisher().accept(
         {{QStringLiteral("us"), QStringLiteral("United States"), QStringLiteral("English"), QStringLiteral("🇺🇸")}});
     if (m_photoPath.isEmpty()) {

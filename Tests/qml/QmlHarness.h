@@ -21,7 +21,7 @@ public:
 
     void install(QQmlEngine *engine);
 
-    // options: limit (photos, default 5), screen ("393x852"), captions (list)
+    // options: limit (photos, default 5), screen ("393x852"), rating (card after the first success)
     Q_INVOKABLE QObject *newHome(const QVariantMap &options = {});
     Q_INVOKABLE void addPhoto(QObject *home);
     Q_INVOKABLE void showCaptions(QObject *home, const QStringList &captions);

@@ -174,6 +174,22 @@ Item {
             verify(results.visible)
         }
 
+        function test_ratingCardClosesOnlyFromItsBackdropAndButtons() {
+            const view = open({ rating: true })
+            harness.showCaptions(view.controller, ["One"])
+            const layer = findChild(view, "ratingOpacityButton")
+            verify(layer.visible)
+            const card = findChild(view, "ratingPopup")
+            mouseClick(card, card.width / 2, 30) // the title: a tap on the card itself
+            harness.advanceClock(view.controller, 1000)
+            verify(layer.visible)
+            mouseClick(layer, 10, 10) // the dimmed backdrop
+            harness.advanceClock(view.controller, 499)
+            verify(layer.visible)
+            harness.advanceClock(view.controller, 1)
+            verify(!layer.visible)
+        }
+
         function test_longCaptionScrollsInsideItsPage() {
             const view = open()
             let caption = ""

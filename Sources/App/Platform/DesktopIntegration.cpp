@@ -14,7 +14,8 @@ QString quotedExec(const QString &path)
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"))
         .replace(QLatin1Char('"'), QStringLiteral("\\\\\""))
         .replace(QLatin1Char('`'), QStringLiteral("\\\\`"))
-        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"));
+        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"))
+        .replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
@@ -31,7 +32,8 @@ bool writeIfChanged(const QString &path, const QByteArray &content)
     return file.commit();
 }
 
-// Adds or replaces one line under [Default Applications], keeping everything else.
+// Adds one line under [Default Applications], keeping everything else. A
+// handler the user already chose for the same type stays.
 QByteArray withDefaultHandler(const QByteArray &mimeapps, const QByteArray &line)
 {
     const QByteArray key = line.left(line.indexOf('=') + 1);
@@ -47,8 +49,7 @@ QByteArray withDefaultHandler(const QByteArray &mimeapps, const QByteArray &line
             lines.insert(i, line);
             return lines.join('\n') + '\n';
         } else if (section >= 0 && trimmed.startsWith(key)) {
-            lines[i] = line;
-            return lines.join('\n') + '\n';
+            return mimeapps; // already chosen, by us or by the user
         }
     }
     if (section < 0)

@@ -77,8 +77,10 @@ void DesktopPlatform::requestReview()
 
 void DesktopPlatform::pickPhoto(PhotoCompletion completion)
 {
-    if (m_photoCompletion) // one picker at a time
+    if (m_photoCompletion) { // one picker at a time: a second request ends as a cancel
+        QTimer::singleShot(0, this, [completion] { completion(std::nullopt); });
         return;
+    }
     m_photoCompletion = std::move(completion);
     Q_EMIT photoPickerRequested();
 }

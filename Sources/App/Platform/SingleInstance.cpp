@@ -47,6 +47,10 @@ bool SingleInstance::listen(Handler handler)
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName)) {
+        QLocalSocket probe;
+        probe.connectToServer(m_serverName);
+        if (probe.waitForConnected(1000))
+            return false; // someone is running: never take their socket
         // A socket left behind by an instance that died: nobody answered, so take it over.
         QLocalServer::removeServer(m_serverName);
         if (!m_server->listen(m_serverName))

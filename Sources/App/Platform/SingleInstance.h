@@ -27,7 +27,8 @@ public:
     // Sends to a running instance. nullopt: nobody is running.
     static std::optional<bool> sendToRunning(const QString &serverName, const QString &message, int timeoutMs = 3000);
 
-    // Becomes the running instance; false if the name cannot be taken.
+    // Becomes the running instance. False when another instance answers on the
+    // name (it started in the meantime) or the name cannot be taken.
     bool listen(Handler handler);
 
 private:

@@ -39,7 +39,7 @@ void ManualScheduler::advance(qint64 ms)
             break;
         Task task = std::move(*next);
         m_tasks.erase(next);
-        m_now = task.due;
+        m_now = std::max(m_now, task.due); // a late task runs "now", time never goes back
         if (!task.hasContext || task.context)
             task.fn();
     }

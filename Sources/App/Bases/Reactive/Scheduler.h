@@ -44,6 +44,8 @@ public:
     void schedule(qint64 delayMs, QObject *context, std::function<void()> fn) override;
 
     void advance(qint64 ms);
+    // Time passes while the thread is busy: nothing runs until the next advance().
+    void stall(qint64 ms) { m_now += ms; }
     [[nodiscard]] int pendingCount() const { return int(m_tasks.size()); }
 
 private:

@@ -37,6 +37,19 @@ void Throttle::sendNow(std::function<void()> action)
 void Throttle::flush()
 {
     m_timerArmed = false;
-    if (auto action = std::exchange(m_pending, {}))
-        sendNow(std::move(action));
+    if (!m_pending)
+        return;
+    // A timer that fires late (the thread was busy) may find that an event ran
+    // since it was armed: the held one then waits for the rest of that window.
+    const qint64 elapsed = m_scheduler.nowMs() - *m_lastSent;
+    if (elapsed < m_window) {
+        m_timerArmed = true;
+        std::weak_ptr<bool> alive = m_alive;
+        m_scheduler.schedule(m_window - elapsed, m_context.data(), [this, alive] {
+            if (alive.lock())
+                flush();
+        });
+        return;
+    }
+    sendNow(std::exchange(m_pending, {}));
 }

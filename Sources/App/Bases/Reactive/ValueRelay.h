@@ -100,17 +100,26 @@ private:
         });
     }
 
+    // An observer ended by another one during the same delivery must stay silent.
+    [[nodiscard]] bool stillSubscribed(quint64 id) const
+    {
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->observers.count(id) != 0;
+    }
+
     void deliver(quint64 id, const Entry &entry, const T &value) const
     {
         if (!entry.hasContext) {
-            entry.observer(value);
+            if (stillSubscribed(id))
+                entry.observer(value);
             return;
         }
         QObject *context = entry.context.data();
         if (!context)
             return;
         if (context->thread() == QThread::currentThread()) {
-            entry.observer(value);
+            if (stillSubscribed(id))
+                entry.observer(value);
             return;
         }
         // Still subscribed when the queued call runs? A disposed binding must stay silent.

@@ -31,11 +31,8 @@ StackView {
             stack.settle()
         }
         function onReplaceItems(items, animated) {
-            // When the new top is already showing (a push just put it there), the
-            // screens under it go without another transition.
             items.forEach(stack.fit)
-            const keepTop = stack.currentItem === items[items.length - 1]
-            stack.replace(null, items, (animated && !keepTop) ? StackView.ReplaceTransition : StackView.Immediate)
+            stack.replace(null, items, animated ? StackView.ReplaceTransition : StackView.Immediate)
             stack.settle()
         }
         function onPopItem(animated) {

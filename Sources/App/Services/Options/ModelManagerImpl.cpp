@@ -32,18 +32,11 @@ void ModelManagerImpl::updateLanguage(const QString &id)
     m_language.accept(id);
 }
 
-qint64 ModelManagerImpl::computeUsageLeft() const
+void ModelManagerImpl::updateUsageLeft()
 {
     const qint64 limit = m_remoteConfig.usageConfigPublisher().value().daily_limit;
     const qint64 used = m_userDefault.dailyUsage.get().count;
-    const qint64 left = limit - used;
-    return left >= 1 ? left : 0;
-}
-
-void ModelManagerImpl::updateUsageLeft()
-{
-    const qint64 left = computeUsageLeft();
-    const qint64 used = m_userDefault.dailyUsage.get().count;
+    const qint64 left = limit - used >= 1 ? limit - used : 0; // never negative
     Console::line(QStringLiteral("LOG USAGE LEFT: %1 - %2").arg(left).arg(used));
     m_usageLeft.accept(left);
 }

@@ -24,8 +24,6 @@ public:
     void updateUsageLeft() override;
 
 private:
-    [[nodiscard]] qint64 computeUsageLeft() const;
-
     UserDefaultService &m_userDefault;
     RemoteConfigManager &m_remoteConfig;
     ValueRelay<QString> m_tone;

@@ -16,6 +16,9 @@ Rectangle {
     color: "white"
     clip: true
 
+    // Taps on the card itself must not reach the backdrop, which closes it for good.
+    MouseArea { anchors.fill: parent }
+
     AppText {
         id: thankLabel
         objectName: "thankLabel"

@@ -48,13 +48,9 @@ void GenerateResultView::backTapped()
 
 void GenerateResultView::step(int delta)
 {
-    // Paging is off while the view scrolls itself, so it stops on the page asked for.
-    m_pagingEnabled = false;
-    Q_EMIT pagingEnabledChanged();
+    // The view animates to the page itself, so it stops exactly there.
     setCurrentPage(m_currentPage + delta);
     Q_EMIT scrollToPage(m_currentPage, true);
-    m_pagingEnabled = true;
-    Q_EMIT pagingEnabledChanged();
     refreshButtons();
 }
 

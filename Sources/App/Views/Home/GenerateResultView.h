@@ -16,7 +16,6 @@ class GenerateResultView : public QObject
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY buttonsChanged)
     Q_PROPERTY(bool backEnabled READ backEnabled NOTIFY buttonsChanged)
-    Q_PROPERTY(bool pagingEnabled READ pagingEnabled NOTIFY pagingEnabledChanged)
 public:
     explicit GenerateResultView(QObject *parent = nullptr);
 
@@ -25,7 +24,6 @@ public:
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] bool nextEnabled() const { return m_nextEnabled; }
     [[nodiscard]] bool backEnabled() const { return m_backEnabled; }
-    [[nodiscard]] bool pagingEnabled() const { return m_pagingEnabled; }
     [[nodiscard]] const std::optional<ResponseData> &responseData() const { return m_responseData; }
 
     // A new reply replaces the old one and starts again at the first page.
@@ -43,7 +41,6 @@ Q_SIGNALS:
     void captionsChanged();
     void currentPageChanged();
     void buttonsChanged();
-    void pagingEnabledChanged();
     // The view scrolls so that this page is centred.
     void scrollToPage(int page, bool animated);
 
@@ -57,5 +54,4 @@ private:
     qreal m_previousOffset = 0;
     bool m_nextEnabled = true;
     bool m_backEnabled = true;
-    bool m_pagingEnabled = true;
 };

@@ -68,7 +68,7 @@ Item {
             objectName: "resultCollectionView"
             anchors.fill: parent
             orientation: ListView.Horizontal
-            snapMode: root.model.pagingEnabled ? ListView.SnapOneItem : ListView.NoSnap
+            snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.NoHighlightRange
             boundsBehavior: Flickable.StopAtBounds
             flickDeceleration: 4000

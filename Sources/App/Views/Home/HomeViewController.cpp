@@ -151,6 +151,7 @@ void HomeViewController::emojiSwitchChanged(bool on)
     throttled(m_emojiThrottle, [this, on] {
         m_emojiOn = on;
         userDefault.captionOption.change([on](CaptionOptionModel &m) { m.isEmoji = on; });
+        Q_EMIT optionsChanged();
     });
 }
 
@@ -159,6 +160,7 @@ void HomeViewController::hashtagSwitchChanged(bool on)
     throttled(m_hashtagThrottle, [this, on] {
         m_hashtagsOn = on;
         userDefault.captionOption.change([on](CaptionOptionModel &m) { m.isHashtags = on; });
+        Q_EMIT optionsChanged();
     });
 }
 

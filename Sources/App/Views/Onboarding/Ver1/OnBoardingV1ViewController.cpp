@@ -29,8 +29,7 @@ void OnBoardingV1ViewController::continueTapped()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *home = new HomeViewController(services);
-    navigation->push(home, true);
-    // Only home remains: nothing leads back to onboarding or the splash.
-    navigation->setViewControllers({home}, false);
+    // Home slides in and is then the only screen: nothing leads back to
+    // onboarding or the splash, which are released.
+    navigation->setViewControllers({new HomeViewController(services)}, true);
 }
