@@ -18,7 +18,8 @@ BaseViewController::BaseViewController(AppServices &services, QObject *parent)
 
 BaseViewController::~BaseViewController()
 {
-    // Bindings first, so nothing fires into a half-destroyed screen.
+    // Bindings end here at the latest; those with the screen as their context
+    // already stopped when the derived part went.
     disposeBag.dispose();
     if (m_description.isEmpty()) // never shown: the derived part is already gone
         m_description = QStringLiteral("<BaseViewController: 0x%1>").arg(quintptr(this), 0, 16);
@@ -33,12 +34,7 @@ QUrl BaseViewController::viewSource() const
 
 QString BaseViewController::description() const
 {
-    // Taken from the most derived class while the object is whole, so the
-    // destructor can still say which screen went.
-    m_description = QStringLiteral("<%1: 0x%2>")
-                        .arg(QString::fromLatin1(metaObject()->className()))
-                        .arg(quintptr(this), 0, 16);
-    return m_description;
+    return QStringLiteral("<%1: 0x%2>").arg(QString::fromLatin1(metaObject()->className())).arg(quintptr(this), 0, 16);
 }
 
 void BaseViewController::destroyView()
@@ -54,14 +50,15 @@ NavigationController *BaseViewController::navigationController() const
 void BaseViewController::setNavigationController(NavigationController *navigation)
 {
     m_navigation = navigation;
-    (void)description();
+    // Kept while the object is whole, so the destructor can still say which screen went.
+    m_description = description();
 }
 
 void BaseViewController::loadViewIfNeeded(QQmlEngine *engine, QSizeF size)
 {
     if (m_viewLoaded)
         return;
-    (void)description();
+    m_description = description();
     if (engine) {
         QQmlComponent component(engine, viewSource());
         QObject *object = component.createWithInitialProperties(

@@ -65,5 +65,5 @@ private:
     QQuickItem *m_view = nullptr;
     bool m_viewLoaded = false;
     QPointer<NavigationController> m_navigation;
-    mutable QString m_description;
+    QString m_description;
 };
