@@ -8,6 +8,7 @@
 #include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/LocalChatServer.h"
+#include "Support/ScreenItems.h"
 #include "Support/SntpResponder.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/HomeViewController.h"
@@ -42,28 +43,9 @@ class TestEndToEnd : public QObject
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<AppDelegate> m_delegate;
 
-    // The first visible item of that name, searching what is on screen.
-    static QQuickItem *find(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
-    }
-
-    static void findAll(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-    {
-        if (root->objectName() == name)
-            out.append(root);
-        for (QQuickItem *child : root->childItems())
-            findAll(child, name, out);
-    }
-
     QQuickItem *item(const char *name) const
     {
-        QQuickItem *found = find(m_delegate->window()->contentItem(), QLatin1String(name));
+        QQuickItem *found = ScreenItems::find(m_delegate->window()->contentItem(), QLatin1String(name));
         if (!found)
             qWarning("No item named %s", name);
         return found;
@@ -72,12 +54,7 @@ class TestEndToEnd : public QObject
     void click(QQuickItem *target, QPointF at = QPointF(-1, -1))
     {
         QVERIFY(target);
-        const QPointF local = at.x() < 0 ? QPointF(target->width() / 2, target->height() / 2) : at;
-        // A press and a release a moment apart, as a finger does: a click with
-        // no time between is not taken for a tap by items inside a flickable.
-        const QPoint point = target->mapToScene(local).toPoint();
-        QTest::mousePress(m_delegate->window(), Qt::LeftButton, {}, point);
-        QTest::mouseRelease(m_delegate->window(), Qt::LeftButton, {}, point, 60);
+        ScreenItems::tap(m_delegate->window(), target, at);
     }
 
     void shoot(const QString &name)
@@ -226,9 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 1);
         QTest::qWait(400); // the page scroll ends
         QQuickItem *copy = nullptr;
-        QList<QQuickItem *> copies;
-        findAll(list, QStringLiteral("copyTextButton"), copies);
-        for (QQuickItem *candidate : copies) {
+        for (QQuickItem *candidate : ScreenItems::findAll(list, QStringLiteral("copyTextButton"))) {
             const QPointF p = candidate->mapToItem(list, QPointF(0, 0));
             if (p.x() >= 0 && p.x() < list->width())
                 copy = candidate;

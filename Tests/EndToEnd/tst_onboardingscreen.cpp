@@ -2,6 +2,7 @@
 #include "Services/App/AppDelegate.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
+#include "Support/ScreenItems.h"
 #include "Support/TestApp.h"
 #include "Views/Home/HomeViewController.h"
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
@@ -20,23 +21,6 @@ class TestOnboardingScreen : public QObject
 {
     Q_OBJECT
 
-    static QQuickItem *find(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
-    }
-
-    static void tap(QQuickWindow *window, QQuickItem *item)
-    {
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at, 60);
-    }
-
 private Q_SLOTS:
     void continueTwiceEndsOnHome()
     {
@@ -50,22 +34,22 @@ private Q_SLOTS:
         NavigationController *navigation = delegate.navigation();
         auto *onboarding = qobject_cast<OnBoardingV1ViewController *>(navigation->topViewController());
         QVERIFY(onboarding);
-        QTRY_VERIFY(!window->contentItem()->findChild<QQuickItem *>() || find(window->contentItem(), QStringLiteral("continueButton")));
+        QTRY_VERIFY(ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
         QTest::qWait(500); // the push transition ends
 
-        tap(window, find(window->contentItem(), QStringLiteral("continueButton")));
+        ScreenItems::tap(window, ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
         QTRY_COMPARE(onboarding->currentPage(), 2);
         QTest::qWait(500); // the page scrolls in
 
         ConsoleSpy console;
-        tap(window, find(window->contentItem(), QStringLiteral("continueButton")));
+        ScreenItems::tap(window, ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
         QTRY_COMPARE(navigation->depth(), 1);
         auto *home = qobject_cast<HomeViewController *>(navigation->topViewController());
         QVERIFY(home);
         QCOMPARE(app.store().isFirstLaunch.get(), false);
         // Home is on screen: its view sits in the window, visible, filling it.
         QTRY_VERIFY(home->view() && home->view()->window() == window && home->view()->isVisible());
-        QTRY_VERIFY(find(window->contentItem(), QStringLiteral("hearderView")) != nullptr);
+        QTRY_VERIFY(ScreenItems::find(window->contentItem(), QStringLiteral("hearderView")) != nullptr);
         QCOMPARE(home->view()->width(), 393.0);
         QTRY_COMPARE(console.linesStartingWith(QStringLiteral("========= Deinit ")).size(), 2);
         QTest::qWait(600); // after the transition the view is still there
