@@ -14,6 +14,10 @@ build_pkgs=(
   qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qt5compat-graphicaleffects
+  # Qt's own file dialog imports these at the moment it opens.
+  qml6-module-qt-labs-folderlistmodel
+  # Desktop integration: link opening, the scheme handler, the screen saver.
+  xdg-utils libqt6dbus6
   fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji fontconfig
   libgl1-mesa-dri xvfb xauth
 )
@@ -22,6 +26,8 @@ test_pkgs=(
   nginx-light libnginx-mod-nchan
   chrony
   libvips-tools
+  # Driving the real desktop in the end-to-end tests.
+  xdotool libglib2.0-bin dbus
 )
 
 pkgs=("${build_pkgs[@]}")
@@ -43,11 +49,18 @@ else
   SUDO=
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Install without starting services: the tests run their own nginx and chrony on
+# loopback ports, and a user's own servers are not ours to start or stop.
+# invoke-rc.d asks policy-rc.d; 101 means "not now". Ours is removed afterwards
+# unless one was there before.
+policy=/usr/sbin/policy-rc.d
+own_policy=
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  own_policy=1
+fi
+cleanup() { if [ -n "$own_policy" ]; then $SUDO rm -f "$policy"; fi; }
+trap cleanup EXIT
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-# Debian starts services from postinst where it can; our tests start their own
-# nginx and chrony on loopback ports, so stop any system instance that came up.
-for svc in nginx chrony; do
-  pkill -x "${svc}" 2>/dev/null || true
-  pkill -x chronyd 2>/dev/null || true
-done

@@ -24,6 +24,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
+Q_LOGGING_CATEGORY(lcLaunch, "quillora.launch")
 
 namespace {
 bool hasDisplay()
@@ -133,7 +134,9 @@ int main(int argc, char *argv[])
     SingleInstance instance(instanceName);
     const bool listening = instance.listen([&delegate, &platform](const QString &message) {
         platform.bringToFront(); // a second launch means "show me the app"
-        return message.isEmpty() ? true : delegate.openURL(message);
+        const bool taken = message.isEmpty() ? true : delegate.openURL(message);
+        qCDebug(lcLaunch) << "A second launch handed over" << message << (taken ? "(taken)" : "(refused)");
+        return taken;
     });
     if (!listening) {
         if (const auto taken = SingleInstance::sendToRunning(instanceName, url))

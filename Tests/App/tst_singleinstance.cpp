@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@ class TestSingleInstance : public QObject
 
     QTemporaryDir m_home;
     QProcess m_first;
+    QString m_firstErrors; // the running app's developer log
 
     QProcessEnvironment environment() const
     {
@@ -50,8 +52,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("run"))));
         QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_first.setProcessEnvironment(environment());
-        m_first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillora.launch.debug=true"));
+        m_first.setProcessEnvironment(env);
+        connect(&m_first, &QProcess::readyReadStandardError, this,
+                [this] { m_firstErrors += QString::fromUtf8(m_first.readAllStandardError()); });
         m_first.start(QStringLiteral(QUILLORA_APP_BINARY), {QStringLiteral("--quit-after"), QStringLiteral("60000")});
         QVERIFY(m_first.waitForStarted(10000));
         // Listening once the socket is there (after the one-second launch hold).
@@ -74,10 +79,15 @@ private Q_SLOTS:
         QVERIFY(desktop.open(QIODevice::ReadOnly));
         const QByteArray text = desktop.readAll();
         QVERIFY(text.contains("MimeType=x-scheme-handler/vexlo;"));
-        QVERIFY(text.contains(QByteArray("Exec=\"") + QByteArray(QUILLORA_APP_BINARY) + "\" %u"));
-        QFile mimeapps(m_home.filePath(QStringLiteral("config/mimeapps.list")));
-        QVERIFY(mimeapps.open(QIODevice::ReadOnly));
-        QVERIFY(mimeapps.readAll().contains("x-scheme-handler/vexlo=app.quillora.Quillora.desktop"));
+        // A build path has no character that needs quoting, and launchers
+        // such as the generic xdg-open cannot run a quoted program.
+        QVERIFY(text.contains(QByteArray("Exec=") + QByteArray(QUILLORA_APP_BINARY) + " %u\n"));
+        // The handler is chosen right after the entry is written.
+        const auto mimeapps = [this] {
+            QFile file(m_home.filePath(QStringLiteral("config/mimeapps.list")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(mimeapps().contains("x-scheme-handler/vexlo=app.quillora.Quillora.desktop"));
     }
 
     void linksReachTheRunningApp_data()
@@ -101,6 +111,40 @@ private Q_SLOTS:
         // The second launch never started an app of its own.
         QVERIFY(!output.contains(QStringLiteral("RC FETCH")));
         QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
+    // The desktop's own tools find the registered handler and start a second
+    // launch that hands the link to the running app.
+    void desktopToolsOpenLinksInTheRunningApp_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("xdg-open (xdg-utils)") << "xdg-open" << QStringList{QStringLiteral("vexlo://home/from-xdg-open")};
+        QTest::newRow("gio open (GLib)") << "gio" << QStringList{QStringLiteral("open"), QStringLiteral("vexlo://home/from-gio")};
+    }
+
+    void desktopToolsOpenLinksInTheRunningApp()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            QFAIL(qPrintable(program + QStringLiteral(" is not installed (scripts/deps.sh installs it)")));
+        QProcess tool;
+        QProcessEnvironment env = environment();
+        // A desktop session without a desktop environment: the generic paths of both tools.
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        env.remove(QStringLiteral("DESKTOP_SESSION"));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
+        if (!env.contains(QStringLiteral("DISPLAY")))
+            env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0")); // xdg-open asks for a session; nothing draws
+        tool.setProcessEnvironment(env);
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(program, arguments);
+        QVERIFY(tool.waitForFinished(20000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
+        const QString link = arguments.last();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_firstErrors.contains(QStringLiteral("\"%1\" (taken)").arg(link)),
+                                  qPrintable(m_firstErrors), 20000);
     }
 };
 

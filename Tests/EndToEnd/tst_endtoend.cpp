@@ -158,8 +158,8 @@ private Q_SLOTS:
         shoot(QStringLiteral("home-empty"));
 
         // Two photos from the picker, through the add tile.
-        m_platform.photoAnswers.push_back(writePhoto(QStringLiteral("a.jpg"), QColor(255, 190, 95), QColor(252, 119, 255)));
-        m_platform.photoAnswers.push_back(writePhoto(QStringLiteral("b.jpg"), QColor(54, 158, 255), QColor(44, 206, 146)));
+        m_platform.photoAnswers.push_back(QStringList{writePhoto(QStringLiteral("a.jpg"), QColor(255, 190, 95), QColor(252, 119, 255))});
+        m_platform.photoAnswers.push_back(QStringList{writePhoto(QStringLiteral("b.jpg"), QColor(54, 158, 255), QColor(44, 206, 146))});
         for (int i = 1; i <= 2; ++i) {
             QQuickItem *addTile = item("addPhotoCell");
             click(addTile);

@@ -46,7 +46,7 @@ class TestGenerationFlow : public QObject
         image.fill(Qt::darkCyan);
         QVERIFY(image.save(path));
         for (int i = 0; i < count; ++i) {
-            m_app->platform.photoAnswers.push_back(path);
+            m_app->platform.photoAnswers.push_back(QStringList{path});
             m_home->addPhotoView().itemSelected(m_home->addPhotoView().photoCount());
             QTRY_COMPARE(m_home->addPhotoView().photoCount(), i + 1);
         }

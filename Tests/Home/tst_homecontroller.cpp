@@ -47,7 +47,7 @@ class TestHomeController : public QObject
     void addPhoto()
     {
         const int before = m_home->addPhotoView().photoCount();
-        m_app->platform.photoAnswers.push_back(m_photoPath);
+        m_app->platform.photoAnswers.push_back(QStringList{m_photoPath});
         m_home->addPhotoView().itemSelected(before); // the add tile sits after the photos
         QTRY_COMPARE(m_home->addPhotoView().photoCount(), before + 1);
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(strip.photoCount(), 1);
         QCOMPARE(strip.photos()[0].id, kept);
 
-        m_app->platform.photoAnswers.push_back(std::nullopt); // the user cancels
+        m_app->platform.photoAnswers.push_back(QStringList()); // the user cancels
         strip.itemSelected(1);
         QTRY_COMPARE(m_app->platform.photoPickerOpens(), 3);
         QTest::qWait(10);

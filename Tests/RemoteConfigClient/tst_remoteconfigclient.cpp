@@ -3,6 +3,7 @@
 #include "ClientTesting.h"
 #include "LoopbackHttpServer.h"
 
+#include "Services/RemoteConfig/Client/ConfigCache.h"
 #include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 
 #include <QDateTime>
@@ -220,6 +221,25 @@ private Q_SLOTS:
         QCOMPARE(fetchNow(client), std::nullopt);
         activateNow(client);
         QCOMPARE(client.stringValue(QStringLiteral("greeting")), QStringLiteral("two"));
+    }
+
+    void bundledDocumentIsReadFreshEveryTime()
+    {
+        // What an earlier build of the app fetched from its bundled document,
+        // a moment ago: well inside the cache expiration.
+        const QUrl bundled(QStringLiteral("qrc:/config/default_config.json"));
+        FetchedConfig stale;
+        stale.source = bundled.toString();
+        stale.fetchedAt = m_now - 60;
+        stale.entries.insert(QStringLiteral("server_model"), QStringLiteral("from-an-older-build"));
+        QVERIFY(ConfigCache(storage()).saveFetched(stale));
+
+        RemoteConfigClientImpl client(m_network, options(bundled));
+        QCOMPARE(fetchNow(client, 1800), std::nullopt);
+        activateNow(client);
+        const QString model = client.stringValue(QStringLiteral("server_model"));
+        QVERIFY(!model.isEmpty());
+        QCOMPARE_NE(model, QStringLiteral("from-an-older-build"));
     }
 
     void badFilesFailAndKeepTheFetchedValues_data()

@@ -88,7 +88,7 @@ void QmlHarness::addPhoto(QObject *home)
     if (!controller || !app)
         return;
     const int before = controller->addPhotoView().photoCount();
-    app->platform.photoAnswers.push_back(m_photoPath);
+    app->platform.photoAnswers.push_back(QStringList{m_photoPath});
     controller->addPhotoView().itemSelected(before);
     (void)QTest::qWaitFor([&] { return controller->addPhotoView().photoCount() > before; }, 3000);
 }

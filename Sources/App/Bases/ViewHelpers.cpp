@@ -75,6 +75,10 @@ const QHash<QString, char16_t> &symbols()
         {QStringLiteral("star"), 0xe838},               // star
         {QStringLiteral("envelope"), 0xe158},           // mail
         {QStringLiteral("square.and.arrow.up"), 0xe80d}, // share
+        {QStringLiteral("photo.on.rectangle"), 0xe413}, // photo_library
+        {QStringLiteral("photo"), 0xe410},              // photo
+        {QStringLiteral("folder"), 0xe2c7},             // folder
+        {QStringLiteral("exclamationmark.triangle"), 0xe002}, // warning
     };
     return table;
 }

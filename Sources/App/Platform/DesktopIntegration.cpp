@@ -5,17 +5,26 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 QString quotedExec(const QString &path)
 {
-    // Desktop entry Exec quoting: the path in double quotes with ", `, $ and \ escaped.
+    // Desktop entry Exec rules: an argument is quoted only when it holds a
+    // reserved character. Many launchers (the generic xdg-open among them)
+    // cannot run a quoted program at all, so a plain path stays plain.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool needsQuotes = std::any_of(path.cbegin(), path.cend(), [](QChar c) { return reserved.contains(c); });
     QString escaped = path;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (!needsQuotes)
+        return escaped;
+    // Inside quotes ", `, $ and \ take a backslash, and the value's own string
+    // escaping doubles every backslash once more.
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"))
         .replace(QLatin1Char('"'), QStringLiteral("\\\\\""))
         .replace(QLatin1Char('`'), QStringLiteral("\\\\`"))
-        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"))
-        .replace(QLatin1Char('%'), QStringLiteral("%%"));
+        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 

@@ -1,28 +1,144 @@
 #include "Platform/DesktopPlatform.h"
 
+#include "Platform/DBus/ScreenSaverInhibitor.h"
+#include "Platform/Library/LibraryThumbnailProvider.h"
+#include "Platform/Library/PhotoLibraryModel.h"
+#include "Platform/QmlComponentCheck.h"
+#include "Services/Support/Console.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+QString picturesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+// A pasted bitmap as a JPEG of its own, on white where it was transparent.
+std::shared_ptr<QTemporaryFile> writePastedImage(const QImage &image)
+{
+    if (image.isNull())
+        return nullptr;
+    auto file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("quillora-paste-XXXXXX.jpg")));
+    if (!file->open())
+        return nullptr;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    QImageWriter writer(file.get(), "jpeg");
+    writer.setQuality(95);
+    if (!writer.write(flat) || !file->flush())
+        return nullptr;
+    file->close(); // the name stays taken until the last owner goes
+    return file;
+}
+} // namespace
 
 DesktopPlatform::DesktopPlatform(QSizeF screenSize, QObject *parent)
     : Platform(parent)
     , m_screenSize(screenSize)
+    , m_photoLibrary(new PhotoLibraryModel(picturesFolder(), this))
+    , m_screenSaver(new ScreenSaverInhibitor(this))
 {
     // The desktop's application states mapped onto the phone's notifications:
-    // losing focus is "resign active", being hidden or suspended is "background".
+    // losing focus is "resign active"; being hidden, suspended or having every
+    // window minimised is "background".
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        switch (state) {
-        case Qt::ApplicationActive: Q_EMIT didBecomeActive(); break;
-        case Qt::ApplicationInactive: Q_EMIT willResignActive(); break;
-        case Qt::ApplicationHidden:
-        case Qt::ApplicationSuspended:
+        if (state == Qt::ApplicationActive)
+            Q_EMIT didBecomeActive();
+        else if (state == Qt::ApplicationInactive)
+            Q_EMIT willResignActive();
+        updatePresence();
+    });
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+QObject *DesktopPlatform::photoLibraryObject() const
+{
+    return m_photoLibrary;
+}
+
+QUrl DesktopPlatform::browseFolder() const
+{
+    const QString pictures = picturesFolder();
+    return QUrl::fromLocalFile(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+}
+
+void DesktopPlatform::attachToEngine(QQmlEngine &engine)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    engine.addImageProvider(QStringLiteral("library"),
+                            new LibraryThumbnailProvider(QDir(cache).filePath(QStringLiteral("library-thumbnails"))));
+
+    const QmlComponentCheck::Requirement dialog = QmlComponentCheck::fileDialog();
+    const QmlComponentCheck::Outcome outcome = QmlComponentCheck::check(engine, dialog);
+    if (!outcome.available) {
+        Console::line(QmlComponentCheck::consoleLine(dialog, outcome));
+        m_fileDialogAvailable = false;
+        m_fileDialogPackage = outcome.package;
+        Q_EMIT fileDialogAvailableChanged();
+    }
+
+    // The app's windows are the engine's root objects.
+    if (auto *app = qobject_cast<QQmlApplicationEngine *>(&engine)) {
+        connect(app, &QQmlApplicationEngine::objectCreated, this, [this](QObject *object) {
+            if (auto *window = qobject_cast<QWindow *>(object))
+                watchWindow(window);
+        });
+    }
+}
+
+void DesktopPlatform::watchWindow(QWindow *window)
+{
+    m_windows.append(window);
+    connect(window, &QWindow::visibilityChanged, this, &DesktopPlatform::updatePresence);
+    connect(window, &QWindow::windowStateChanged, this, &DesktopPlatform::updatePresence);
+}
+
+void DesktopPlatform::updatePresence()
+{
+    const Qt::ApplicationState state = QGuiApplication::applicationState();
+    bool anyOnScreen = false;
+    bool anyWatched = false;
+    for (const QPointer<QWindow> &window : std::as_const(m_windows)) {
+        if (!window)
+            continue;
+        anyWatched = true;
+        if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
+            anyOnScreen = true;
+    }
+    const bool background = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended
+                            || (anyWatched && !anyOnScreen);
+    if (background != m_background) {
+        m_background = background;
+        if (background) {
             Q_EMIT willResignActive();
             Q_EMIT didEnterBackground();
-            break;
         }
-    });
+    }
+    m_screenSaver->setInhibited(m_idleTimerDisabled && !m_background);
+}
+
+void DesktopPlatform::setIdleTimerDisabled(bool disabled)
+{
+    m_idleTimerDisabled = disabled;
+    m_screenSaver->setInhibited(m_idleTimerDisabled && !m_background);
 }
 
 void DesktopPlatform::bringToFront()
@@ -61,6 +177,27 @@ QString DesktopPlatform::clipboardText() const
     return clipboard ? clipboard->text() : QString();
 }
 
+QList<ReceivedFile> DesktopPlatform::pastedPhotos()
+{
+    auto *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime)
+        return {};
+    QList<ReceivedFile> files;
+    if (mime->hasUrls()) {
+        for (const QUrl &url : mime->urls()) {
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                files.append(ReceivedFile{url.toLocalFile(), nullptr});
+        }
+        return files; // copied files: whatever else came along is their icon or name
+    }
+    if (mime->hasImage()) {
+        if (auto file = writePastedImage(qvariant_cast<QImage>(mime->imageData())))
+            files.append(ReceivedFile{file->fileName(), file});
+    }
+    return files;
+}
+
 void DesktopPlatform::openUrl(const QUrl &url, Completion completion)
 {
     const bool opened = url.isValid() && QDesktopServices::openUrl(url);
@@ -75,29 +212,42 @@ void DesktopPlatform::requestReview()
     // Desktop stores have no in-app review dialog; the request is the app's part and ends here.
 }
 
-void DesktopPlatform::pickPhoto(PhotoCompletion completion)
+void DesktopPlatform::pickPhotos(int maxCount, PhotosCompletion completion)
 {
     if (m_photoCompletion) { // one picker at a time: a second request ends as a cancel
-        QTimer::singleShot(0, this, [completion] { completion(std::nullopt); });
+        QTimer::singleShot(0, this, [completion] { completion({}); });
         return;
     }
     m_photoCompletion = std::move(completion);
-    Q_EMIT photoPickerRequested();
+    Q_EMIT photoPickerRequested(maxCount);
 }
 
-void DesktopPlatform::finishPhotoPick(const QUrl &fileUrl)
+void DesktopPlatform::finishPhotoPick(const QList<QUrl> &fileUrls)
 {
     auto completion = std::exchange(m_photoCompletion, {});
     if (!completion)
         return;
-    if (fileUrl.isLocalFile())
-        completion(fileUrl.toLocalFile());
-    else
-        completion(std::nullopt);
+    QStringList paths;
+    for (const QUrl &url : fileUrls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    completion(paths);
 }
 
 void DesktopPlatform::cancelPhotoPick()
 {
     if (auto completion = std::exchange(m_photoCompletion, {}))
-        completion(std::nullopt);
+        completion({});
+}
+
+void DesktopPlatform::reportFileDialogUnavailable()
+{
+    Alert alert;
+    alert.title = QStringLiteral("Browsing files is off");
+    alert.message = m_fileDialogPackage.isEmpty()
+                        ? QStringLiteral("The file dialog could not be loaded on this system.")
+                        : QStringLiteral("Install the Debian package %1, then start Quillora again.").arg(m_fileDialogPackage);
+    alert.buttonTitle = QStringLiteral("OK");
+    presentAlert(alert);
 }

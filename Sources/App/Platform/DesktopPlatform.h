@@ -2,33 +2,73 @@
 
 #include "Platform/Platform.h"
 
-// The desktop answers to the system's services: alerts and the photo picker are
-// drawn by the QML host (PlatformHost.qml), the clipboard and link opening use
-// Qt, tracking consent is never granted.
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+
+class PhotoLibraryModel;
+class QWindow;
+class ScreenSaverInhibitor;
+
+// The desktop answers to the system's services: alerts, the photo library
+// sheet and the file dialog are drawn by the QML host (PlatformHost.qml); the
+// clipboard and link opening use Qt; the screen saver is held off over D-Bus;
+// tracking consent is never granted.
 class DesktopPlatform final : public Platform
 {
     Q_OBJECT
+    // The desktop's photo library: the pictures folder, newest first.
+    Q_PROPERTY(QObject *photoLibrary READ photoLibraryObject CONSTANT)
+    // Where "Browse…" starts: the pictures folder, or home when there is none.
+    Q_PROPERTY(QUrl browseFolder READ browseFolder CONSTANT)
+    // False when the file dialog's QML could not be made at start.
+    Q_PROPERTY(bool fileDialogAvailable READ fileDialogAvailable NOTIFY fileDialogAvailableChanged)
 public:
     explicit DesktopPlatform(QSizeF screenSize, QObject *parent = nullptr);
+    ~DesktopPlatform() override;
 
     [[nodiscard]] QSizeF screenSize() const override { return m_screenSize; }
     void presentAlert(const Alert &alert) override;
-    void setIdleTimerDisabled(bool disabled) override { m_idleTimerDisabled = disabled; }
+    void setIdleTimerDisabled(bool disabled) override;
     [[nodiscard]] bool isIdleTimerDisabled() const override { return m_idleTimerDisabled; }
     void requestTrackingAuthorization(std::function<void(TrackingStatus)> completion) override;
     void setClipboardText(const QString &text) override;
     [[nodiscard]] QString clipboardText() const override;
     void openUrl(const QUrl &url, Completion completion) override;
     void requestReview() override;
-    void pickPhoto(PhotoCompletion completion) override;
+    void pickPhotos(int maxCount, PhotosCompletion completion) override;
+    [[nodiscard]] QList<ReceivedFile> pastedPhotos() override;
     void bringToFront() override;
+    void attachToEngine(QQmlEngine &engine) override;
 
-    // Called by the QML host when the file dialog closes.
-    Q_INVOKABLE void finishPhotoPick(const QUrl &fileUrl);
+    [[nodiscard]] PhotoLibraryModel &photoLibrary() const { return *m_photoLibrary; }
+    [[nodiscard]] QUrl browseFolder() const;
+    [[nodiscard]] bool fileDialogAvailable() const { return m_fileDialogAvailable; }
+    // True while no window of the app is on screen (all hidden or minimised).
+    [[nodiscard]] bool isInBackground() const { return m_background; }
+    [[nodiscard]] ScreenSaverInhibitor &screenSaver() const { return *m_screenSaver; }
+
+    // Called by the QML host when the library sheet or the file dialog closes.
+    Q_INVOKABLE void finishPhotoPick(const QList<QUrl> &fileUrls);
     Q_INVOKABLE void cancelPhotoPick();
+    // "Browse…" was tapped but the file dialog is off: says what to install.
+    Q_INVOKABLE void reportFileDialogUnavailable();
+
+Q_SIGNALS:
+    void fileDialogAvailableChanged();
 
 private:
+    [[nodiscard]] QObject *photoLibraryObject() const;
+    void watchWindow(QWindow *window);
+    void updatePresence();
+
     QSizeF m_screenSize;
     bool m_idleTimerDisabled = false;
-    PhotoCompletion m_photoCompletion;
+    bool m_background = false;
+    bool m_fileDialogAvailable = true;
+    QString m_fileDialogPackage;
+    PhotosCompletion m_photoCompletion;
+    PhotoLibraryModel *m_photoLibrary;
+    ScreenSaverInhibitor *m_screenSaver;
+    QList<QPointer<QWindow>> m_windows;
 };

@@ -4,8 +4,13 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QQmlEngine;
+class QTemporaryFile;
 
 // A modal alert with a single button that only closes it.
 struct Alert
@@ -18,6 +23,15 @@ struct Alert
     friend bool operator==(const Alert &, const Alert &) = default;
 };
 
+// A file the system hands to the app (picked, dropped or pasted). A picture
+// that came without a file of its own (a pasted bitmap) is written to a
+// temporary file, which is removed when the last copy of `temporary` goes.
+struct ReceivedFile
+{
+    QString path;
+    std::shared_ptr<QTemporaryFile> temporary;
+};
+
 enum class TrackingStatus { NotDetermined, Restricted, Denied, Authorized };
 
 // The seam to the phone operating system. Everything the app asks of the
@@ -28,7 +42,8 @@ class Platform : public QObject
     Q_OBJECT
 public:
     using Completion = std::function<void(bool)>;
-    using PhotoCompletion = std::function<void(std::optional<QString> filePath)>;
+    // The picked files in the user's order; empty when the user cancelled.
+    using PhotosCompletion = std::function<void(const QStringList &filePaths)>;
 
     explicit Platform(QObject *parent = nullptr);
     ~Platform() override;
@@ -56,8 +71,17 @@ public:
     // Asks the system for its own store-review dialog; whether one shows is the system's call.
     virtual void requestReview() = 0;
 
-    // Lets the user pick one photo from their library; nothing when cancelled.
-    virtual void pickPhoto(PhotoCompletion completion) = 0;
+    // Lets the user pick photos from their library, in order, at most
+    // maxCount where the picker can count (a file dialog cannot).
+    virtual void pickPhotos(int maxCount, PhotosCompletion completion) = 0;
+
+    // The pictures on the pasteboard: image files, or a bitmap written to a
+    // temporary file. Empty when it holds no picture.
+    [[nodiscard]] virtual QList<ReceivedFile> pastedPhotos() = 0;
+
+    // Sets up what the platform draws in QML (image providers, checks of the
+    // components it will need later), before the app's first view loads.
+    virtual void attachToEngine(QQmlEngine &engine) { Q_UNUSED(engine) }
 
     // Brings the app's window to the front.
     virtual void bringToFront() {}
@@ -71,5 +95,5 @@ Q_SIGNALS:
     // For the QML host that draws system UI on the desktop.
     void alertRequested(const QString &title, const QString &message, const QString &buttonTitle,
                         bool cancelStyle);
-    void photoPickerRequested();
+    void photoPickerRequested(int maxCount);
 };

@@ -32,10 +32,11 @@ void TestPlatform::openUrl(const QUrl &url, Completion completion)
     });
 }
 
-void TestPlatform::pickPhoto(PhotoCompletion completion)
+void TestPlatform::pickPhotos(int maxCount, PhotosCompletion completion)
 {
     ++m_photoPickerOpens;
-    std::optional<QString> answer;
+    m_lastPickerMaxCount = maxCount;
+    QStringList answer;
     if (!photoAnswers.empty()) {
         answer = photoAnswers.front();
         photoAnswers.pop_front();

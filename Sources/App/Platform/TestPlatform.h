@@ -24,7 +24,8 @@ public:
     [[nodiscard]] QString clipboardText() const override { return m_clipboard; }
     void openUrl(const QUrl &url, Completion completion) override;
     void requestReview() override { ++m_reviewRequests; }
-    void pickPhoto(PhotoCompletion completion) override;
+    void pickPhotos(int maxCount, PhotosCompletion completion) override;
+    [[nodiscard]] QList<ReceivedFile> pastedPhotos() override { return pasteboardPhotos; }
     void bringToFront() override { ++m_frontRequests; }
     int frontRequests() const { return m_frontRequests; }
 
@@ -32,7 +33,8 @@ public:
     TrackingStatus trackingAnswer = TrackingStatus::NotDetermined;
     bool openUrlSucceeds = true;
     // Each pick takes the next entry; an empty entry (or none left) is a cancel.
-    std::deque<std::optional<QString>> photoAnswers;
+    std::deque<QStringList> photoAnswers;
+    QList<ReceivedFile> pasteboardPhotos;
 
     // What the app asked for.
     QList<Alert> alerts;
@@ -40,6 +42,8 @@ public:
     int reviewRequests() const { return m_reviewRequests; }
     int trackingRequests() const { return m_trackingRequests; }
     int photoPickerOpens() const { return m_photoPickerOpens; }
+    // The most the app asked the last picker for.
+    int lastPickerMaxCount() const { return m_lastPickerMaxCount; }
 
     void setScreenSize(QSizeF size) { m_screenSize = size; }
 
@@ -50,5 +54,6 @@ private:
     int m_reviewRequests = 0;
     int m_trackingRequests = 0;
     int m_photoPickerOpens = 0;
+    int m_lastPickerMaxCount = 0;
     int m_frontRequests = 0;
 };

@@ -1,12 +1,15 @@
 import QtQuick
-import QtQuick.Dialogs
+import QtQuick.Window
 import Quillora
 
-// Draws what the system would draw on a phone: alerts and the photo picker.
+// Draws what the system would draw on a phone: alerts, the photo library sheet
+// and, behind its "Browse…" button, the file dialog.
 Item {
     id: host
     required property QtObject platform
     property alias alerts: alertHost
+    property alias photoLibrary: librarySheet
+    readonly property var fileDialog: fileDialogLoader.item
 
     AlertHost { id: alertHost; anchors.fill: parent }
 
@@ -15,14 +18,38 @@ Item {
         function onAlertRequested(title, message, buttonTitle, cancelStyle) {
             alertHost.present(title, message, buttonTitle, cancelStyle)
         }
-        function onPhotoPickerRequested() { picker.open() }
+        function onPhotoPickerRequested(maxCount) { librarySheet.open() }
     }
 
-    FileDialog {
-        id: picker
-        title: "Choose a photo"
-        nameFilters: ["Images (*.jpg *.jpeg *.png *.webp *.gif *.bmp *.heic)", "All files (*)"]
-        onAccepted: host.platform.finishPhotoPick(selectedFile)
-        onRejected: host.platform.cancelPhotoPick()
+    PhotoLibrarySheet {
+        id: librarySheet
+        parent: Overlay.overlay
+        platform: host.platform
+        onPicked: (fileUrl) => host.platform.finishPhotoPick([fileUrl])
+        onDismissed: host.platform.cancelPhotoPick()
+        onBrowseRequested: host.browse()
+    }
+
+    function browse() {
+        if (!host.platform.fileDialogAvailable) {
+            host.platform.cancelPhotoPick()
+            host.platform.reportFileDialogUnavailable()
+            return
+        }
+        fileDialogLoader.active = true
+        fileDialogLoader.item.open()
+    }
+
+    // Made on first use only, and only when the start-up check found every
+    // module it needs: a missing one then means an alert, never a crash.
+    Loader {
+        id: fileDialogLoader
+        active: false
+        sourceComponent: PhotoFileDialog {
+            hostWindow: host.Window.window
+            startFolder: host.platform.browseFolder
+            onAccepted: (urls) => host.platform.finishPhotoPick(urls)
+            onRejected: host.platform.cancelPhotoPick()
+        }
     }
 }

@@ -56,6 +56,7 @@ bool AppDelegate::didFinishLaunching()
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));
+        m_services.platform().attachToEngine(*m_engine);
     }
     m_navigation = std::make_unique<NavigationController>(m_engine.get());
     if (m_engine) {

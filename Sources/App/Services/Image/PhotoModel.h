@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QString>
 #include <QUuid>
+#include <memory>
+
+class QTemporaryFile;
 
 // One picked photo, as the photo strip keeps it and a generation sends it.
 // Only the picked file's path is kept of the original, never its decoded
@@ -17,4 +20,7 @@ struct PhotoModel
     QImage thumbnail;
     // The upload form: the JPEG data URL of the photo scaled into the box.
     QString link;
+    // A file made for this photo alone (a pasted bitmap), removed with the
+    // photo's last copy; null for the user's own files.
+    std::shared_ptr<QTemporaryFile> temporaryFile;
 };

@@ -1,5 +1,6 @@
 #include "Services/Image/WatchedFile.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +15,9 @@ WatchedFile::WatchedFile(const QString &path)
 
 bool WatchedFile::openForReading()
 {
+    // Only regular files: a pipe would block the open, a device never ends.
+    if (!QFileInfo(fileName()).isFile())
+        return false;
     return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 

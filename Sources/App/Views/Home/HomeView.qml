@@ -271,6 +271,40 @@ BaseScreen {
         running: root.controller.loading
     }
 
+    // Photos dropped anywhere on the window are added as if picked.
+    DropArea {
+        id: photoDrop
+        objectName: "photoDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (drop) => {
+            if (!drop.hasUrls)
+                return
+            root.controller.photosDropped(drop.urls)
+            drop.accept(Qt.CopyAction)
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: photoDrop.containsDrag
+            color: Qt.rgba(136 / 255, 67 / 255, 254 / 255, 0.25)
+            border.width: 3
+            border.color: Theme.primary
+            AppText {
+                anchors.centerIn: parent
+                text: "Drop photos to add them"
+                size: 18
+                weight: Theme.medium
+            }
+        }
+    }
+
+    // Ctrl+V with pictures on the clipboard; a focused text box takes its own paste first.
+    Shortcut {
+        sequences: [StandardKey.Paste]
+        onActivated: root.controller.pasteRequested()
+    }
+
     Connections {
         target: root.controller
         function onEndEditingRequested() { bgTextView.endEditing() }

@@ -16,6 +16,7 @@
 #include "Views/Setting/SettingViewController.h"
 
 #include <QPointer>
+#include <algorithm>
 
 HomeViewController::HomeViewController(AppServices &services, QObject *parent)
     : BaseViewController(services, parent)
@@ -134,16 +135,61 @@ void HomeViewController::throttled(std::unique_ptr<Throttle> &throttle, std::fun
     throttle->push(std::move(action));
 }
 
+qint64 HomeViewController::roomInStrip() const
+{
+    const qint64 limit = services.remoteConfig().limitConfigPublisher().value().imageLimitPremium;
+    return limit - m_addPhotoView->photoCount();
+}
+
 void HomeViewController::pickPhoto()
 {
+    // The add tile is the limit's only guard on this path: a pick always adds
+    // at least the photo chosen, even when the limit fell below the count.
+    const int room = int(std::clamp<qint64>(roomInStrip(), 1, 1000));
     QPointer<HomeViewController> self(this);
-    services.platform().pickPhoto([self](const std::optional<QString> &path) {
-        if (!self || !path)
-            return; // cancelled: nothing changes
-        const LimitConfigModel limits = self->services.remoteConfig().limitConfigPublisher().value();
-        if (auto photo = PhotoPreparation::prepare(*path, int(limits.maxWidth), int(limits.maxHeight)))
-            self->m_addPhotoView->append(*photo);
+    services.platform().pickPhotos(room, [self, room](const QStringList &paths) {
+        if (!self)
+            return; // cancelled (no paths) or the screen went: nothing changes
+        QList<ReceivedFile> files;
+        for (const QString &path : paths)
+            files.append(ReceivedFile{path, nullptr});
+        self->addPhotos(files, room);
     });
+}
+
+void HomeViewController::addPhotos(const QList<ReceivedFile> &files, qint64 room)
+{
+    const LimitConfigModel limits = services.remoteConfig().limitConfigPublisher().value();
+    qint64 added = 0;
+    for (const ReceivedFile &file : files) {
+        if (added >= room)
+            break;
+        auto photo = PhotoPreparation::prepare(file.path, int(limits.maxWidth), int(limits.maxHeight));
+        if (!photo)
+            continue; // not a picture we can read: left out without a word
+        photo->temporaryFile = file.temporary;
+        m_addPhotoView->append(*photo);
+        ++added;
+    }
+}
+
+void HomeViewController::photosDropped(const QList<QUrl> &urls)
+{
+    if (m_loading || m_generating)
+        return;
+    QList<ReceivedFile> files;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            files.append(ReceivedFile{url.toLocalFile(), nullptr});
+    }
+    addPhotos(files, roomInStrip());
+}
+
+void HomeViewController::pasteRequested()
+{
+    if (m_loading || m_generating)
+        return;
+    addPhotos(services.platform().pastedPhotos(), roomInStrip());
 }
 
 void HomeViewController::emojiSwitchChanged(bool on)

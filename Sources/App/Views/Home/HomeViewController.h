@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bases/BaseViewController.h"
+#include "Platform/Platform.h"
 #include "Services/Generation/ChatWire.h"
 
 #include <memory>
@@ -80,6 +81,10 @@ public:
     Q_INVOKABLE void ratingNoThanksTapped();
     Q_INVOKABLE void ratingConfirmTapped();
     Q_INVOKABLE void copyCaption(int page);
+    // Files dropped on the window and the pasteboard's pictures are added as
+    // if picked, in order, while the strip has room; anything else is ignored.
+    Q_INVOKABLE void photosDropped(const QList<QUrl> &urls);
+    Q_INVOKABLE void pasteRequested();
 
     // The generation flow.
     void didTapGenerate();
@@ -109,6 +114,9 @@ private:
     [[nodiscard]] QObject *addPhotoViewObject() const;
     [[nodiscard]] QObject *resultViewObject() const;
     void pickPhoto();
+    // Prepares and appends the files in order until `room` photos were added.
+    void addPhotos(const QList<ReceivedFile> &files, qint64 room);
+    [[nodiscard]] qint64 roomInStrip() const;
     void fillRows();
     void refreshChooserRows();
     [[nodiscard]] QString optionName(const QString &groupId, const QString &optionId) const;

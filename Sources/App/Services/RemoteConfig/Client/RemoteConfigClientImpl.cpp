@@ -54,6 +54,10 @@ bool RemoteConfigClientImpl::isFresh(qint64 expirationSeconds) const
 {
     if (!m_fetched)
         return false;
+    // A document compiled into the app is read fresh every time: a copy kept
+    // from an earlier build would outlive an upgrade of the app.
+    if (m_options.source.scheme() == QLatin1String("qrc"))
+        return false;
     const qint64 age = now() - m_fetched->fetchedAt;
     if (age < 0 || age >= std::max(expirationSeconds, m_minimumFetchInterval))
         return false; // a clock set back is no proof of freshness

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Quillora
+
+// A bottom sheet over the whole window: the app's gradient with top corners of
+// 30 points, a spring entrance, closed by dragging it down, by a tap outside
+// or (on the desktop) by Escape. Content goes inside; `sheetTopInset` is the gap
+// left above the sheet.
+Drawer {
+    id: sheet
+    property real sheetTopInset: 80
+    // How the sheet went away: "dismissed" (drag, tap outside, Escape) unless
+    // the content closed it on purpose with finish().
+    property bool finished: false
+    signal dismissed()
+
+    function finish() {
+        finished = true
+        close()
+    }
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: parent ? parent.height - sheetTopInset * Theme.k : 0
+    modal: true
+    dim: true
+    dragMargin: 0 // never opened by a drag from the edge, only by the app
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
+    padding: 0
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+
+    enter: Transition {
+        // A spring with damping 0.8: a short overshoot, settled in half a second.
+        NumberAnimation { property: "position"; to: 1.0; duration: 500; easing.type: Easing.OutBack; easing.overshoot: 0.6 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "position"; to: 0.0; duration: 250; easing.type: Easing.InCubic }
+    }
+
+    onAboutToShow: finished = false
+    onClosed: if (!finished) dismissed()
+
+    background: Item {
+        clip: true
+        Rectangle {
+            // Rounded at the top only: the lower corners hang below the edge.
+            width: parent.width
+            height: parent.height + 30 * Theme.k
+            radius: 30 * Theme.k
+            gradient: Gradient {
+                orientation: Gradient.Vertical
+                GradientStop { position: 0.0; color: Theme.gradientTop }
+                GradientStop { position: 1.0; color: Theme.gradientBottom }
+            }
+        }
+    }
+
+    contentItem: Item {
+        id: body
+    }
+}

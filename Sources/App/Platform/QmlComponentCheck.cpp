@@ -1,0 +1,73 @@
+#include "Platform/QmlComponentCheck.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <memory>
+
+QString QmlComponentCheck::debianPackageFor(const QString &module)
+{
+    static const QList<QPair<QString, QString>> packages = {
+        {QStringLiteral("Qt.labs.folderlistmodel"), QStringLiteral("qml6-module-qt-labs-folderlistmodel")},
+        {QStringLiteral("QtQuick.Dialogs"), QStringLiteral("qml6-module-qtquick-dialogs")},
+        {QStringLiteral("QtQuick.Layouts"), QStringLiteral("qml6-module-qtquick-layouts")},
+        {QStringLiteral("QtQuick.Controls"), QStringLiteral("qml6-module-qtquick-controls")},
+        {QStringLiteral("QtQuick.Templates"), QStringLiteral("qml6-module-qtquick-templates")},
+        {QStringLiteral("QtQuick.Window"), QStringLiteral("qml6-module-qtquick-window")},
+        {QStringLiteral("QtQuick.Shapes"), QStringLiteral("qml6-module-qtquick-shapes")},
+        {QStringLiteral("Qt5Compat.GraphicalEffects"), QStringLiteral("qml6-module-qt5compat-graphicaleffects")},
+        {QStringLiteral("QtQml.WorkerScript"), QStringLiteral("qml6-module-qtqml-workerscript")},
+        {QStringLiteral("QtQuick"), QStringLiteral("qml6-module-qtquick")},
+    };
+    // The longest known prefix: QtQuick.Dialogs.quickimpl comes with QtQuick.Dialogs.
+    for (const auto &[name, package] : packages) {
+        if (module == name || module.startsWith(name + QLatin1Char('.')))
+            return package;
+    }
+    return QString();
+}
+
+QmlComponentCheck::Outcome QmlComponentCheck::check(QQmlEngine &engine, const Requirement &requirement)
+{
+    QQmlComponent component(&engine);
+    component.setData(requirement.qml.toUtf8(), QUrl(QStringLiteral("qrc:/quillora-check/%1.qml").arg(requirement.feature)));
+    std::unique_ptr<QObject> object(component.isReady() ? component.create() : nullptr);
+    Outcome outcome;
+    if (object)
+        return outcome;
+    outcome.available = false;
+    outcome.error = component.errorString().trimmed();
+    static const QRegularExpression notInstalled(QStringLiteral("module \"([^\"]+)\" is not installed"));
+    const QRegularExpressionMatch match = notInstalled.match(outcome.error);
+    if (match.hasMatch()) {
+        outcome.missingModule = match.captured(1);
+        outcome.package = debianPackageFor(outcome.missingModule);
+    }
+    return outcome;
+}
+
+QmlComponentCheck::Requirement QmlComponentCheck::fileDialog()
+{
+    // The order matters for the message: the module most often missing first.
+    return Requirement{
+        QStringLiteral("browsing files"),
+        QStringLiteral("import QtQuick\n"
+                       "import Qt.labs.folderlistmodel\n"
+                       "import QtQuick.Layouts\n"
+                       "import QtQuick.Controls\n"
+                       "import QtQuick.Controls.impl\n"
+                       "import QtQuick.Templates as T\n"
+                       "import QtQuick.Dialogs\n"
+                       "import QtQuick.Dialogs.quickimpl\n"
+                       "import Quillora\n"
+                       "Item { PhotoFileDialog { } FolderListModel { } }\n"),
+    };
+}
+
+QString QmlComponentCheck::consoleLine(const Requirement &requirement, const Outcome &outcome)
+{
+    if (!outcome.package.isEmpty())
+        return QStringLiteral("Quillora: %1 is off: the QML module %2 is missing; install the Debian package %3")
+            .arg(requirement.feature, outcome.missingModule, outcome.package);
+    return QStringLiteral("Quillora: %1 is off: %2").arg(requirement.feature, outcome.error);
+}

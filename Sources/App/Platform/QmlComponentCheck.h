@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QQmlEngine;
+
+// Some QML the app needs only later, when a feature is first used (Qt's file
+// dialog builds its own QML when it opens, with imports of its own). Loaded
+// only then, a missing module can bring the app down; so at start each such
+// component is created once, and a feature whose component cannot be made is
+// switched off with one console line naming the Debian package to install.
+namespace QmlComponentCheck {
+
+struct Requirement
+{
+    QString feature;   // for the console line: "browsing files"
+    QString qml;       // a component that imports what the feature needs
+};
+
+struct Outcome
+{
+    bool available = true;
+    QString missingModule; // the first module the engine could not find
+    QString package;       // the Debian package that installs it, when known
+    QString error;         // the engine's own words
+};
+
+// The Debian 12 package that ships a QML module, or an empty string.
+[[nodiscard]] QString debianPackageFor(const QString &module);
+
+// Creates the component on `engine` and destroys it again.
+[[nodiscard]] Outcome check(QQmlEngine &engine, const Requirement &requirement);
+
+// What the file dialog loads when it opens: our own wrapper, and the modules
+// Qt's non-native dialog imports.
+[[nodiscard]] Requirement fileDialog();
+
+// The console line for a feature that is off.
+[[nodiscard]] QString consoleLine(const Requirement &requirement, const Outcome &outcome);
+
+} // namespace QmlComponentCheck
