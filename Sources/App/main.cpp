@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QQuickStyle>
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fputs("No display found: running offscreen (use --screenshot FILE to see the window).\n", stderr);
     }
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // widgets for the desktop's file dialog only
     QGuiApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QUILLORA_VERSION)));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopIntegration::DesktopId));

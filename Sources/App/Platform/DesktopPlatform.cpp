@@ -4,6 +4,7 @@
 #include "Platform/Library/LibraryThumbnailProvider.h"
 #include "Platform/Library/PhotoLibraryModel.h"
 #include "Platform/QmlComponentCheck.h"
+#include "Platform/Widgets/PhotoFileDialog.h"
 #include "Services/Support/Console.h"
 
 #include <QClipboard>
@@ -86,14 +87,13 @@ void DesktopPlatform::attachToEngine(QQmlEngine &engine)
     engine.addImageProvider(QStringLiteral("library"),
                             new LibraryThumbnailProvider(QDir(cache).filePath(QStringLiteral("library-thumbnails"))));
 
-    const QmlComponentCheck::Requirement dialog = QmlComponentCheck::fileDialog();
-    const QmlComponentCheck::Outcome outcome = QmlComponentCheck::check(engine, dialog);
-    if (!outcome.available) {
-        Console::line(QmlComponentCheck::consoleLine(dialog, outcome));
-        m_fileDialogAvailable = false;
-        m_fileDialogPackage = outcome.package;
-        Q_EMIT fileDialogAvailableChanged();
+    for (const QmlComponentCheck::Requirement &requirement : QmlComponentCheck::laterComponents()) {
+        const QmlComponentCheck::Outcome outcome = QmlComponentCheck::check(engine, requirement);
+        if (!outcome.available)
+            Console::line(QmlComponentCheck::consoleLine(requirement, outcome));
     }
+    if (!PhotoFileDialog::isAvailable())
+        Console::line(QStringLiteral("Quillora: browsing files is off: the file dialog needs a widget application"));
 
     // The app's windows are the engine's root objects.
     if (auto *app = qobject_cast<QQmlApplicationEngine *>(&engine)) {
@@ -241,13 +241,29 @@ void DesktopPlatform::cancelPhotoPick()
         completion({});
 }
 
-void DesktopPlatform::reportFileDialogUnavailable()
+bool DesktopPlatform::fileDialogAvailable() const
 {
-    Alert alert;
-    alert.title = QStringLiteral("Browsing files is off");
-    alert.message = m_fileDialogPackage.isEmpty()
-                        ? QStringLiteral("The file dialog could not be loaded on this system.")
-                        : QStringLiteral("Install the Debian package %1, then start Quillora again.").arg(m_fileDialogPackage);
-    alert.buttonTitle = QStringLiteral("OK");
-    presentAlert(alert);
+    return PhotoFileDialog::isAvailable();
+}
+
+void DesktopPlatform::browsePhotos()
+{
+    if (!m_photoCompletion)
+        return;
+    if (!PhotoFileDialog::isAvailable()) {
+        cancelPhotoPick();
+        presentAlert(Alert{QStringLiteral("Browsing files is off"),
+                           QStringLiteral("This build of Quillora cannot show the file dialog."), QStringLiteral("OK")});
+        return;
+    }
+    QWindow *parent = nullptr;
+    for (const QPointer<QWindow> &window : std::as_const(m_windows)) {
+        if (window && window->isVisible())
+            parent = window;
+    }
+    QPointer<DesktopPlatform> self(this);
+    PhotoFileDialog::open(parent, browseFolder(), [self](const QList<QUrl> &urls) {
+        if (self)
+            self->finishPhotoPick(urls);
+    });
 }

@@ -21,8 +21,8 @@ class DesktopPlatform final : public Platform
     Q_PROPERTY(QObject *photoLibrary READ photoLibraryObject CONSTANT)
     // Where "Browse…" starts: the pictures folder, or home when there is none.
     Q_PROPERTY(QUrl browseFolder READ browseFolder CONSTANT)
-    // False when the file dialog's QML could not be made at start.
-    Q_PROPERTY(bool fileDialogAvailable READ fileDialogAvailable NOTIFY fileDialogAvailableChanged)
+    // False where no file dialog can be shown (an app without widgets).
+    Q_PROPERTY(bool fileDialogAvailable READ fileDialogAvailable CONSTANT)
 public:
     explicit DesktopPlatform(QSizeF screenSize, QObject *parent = nullptr);
     ~DesktopPlatform() override;
@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] PhotoLibraryModel &photoLibrary() const { return *m_photoLibrary; }
     [[nodiscard]] QUrl browseFolder() const;
-    [[nodiscard]] bool fileDialogAvailable() const { return m_fileDialogAvailable; }
+    [[nodiscard]] bool fileDialogAvailable() const;
     // True while no window of the app is on screen (all hidden or minimised).
     [[nodiscard]] bool isInBackground() const { return m_background; }
     [[nodiscard]] ScreenSaverInhibitor &screenSaver() const { return *m_screenSaver; }
@@ -51,11 +51,8 @@ public:
     // Called by the QML host when the library sheet or the file dialog closes.
     Q_INVOKABLE void finishPhotoPick(const QList<QUrl> &fileUrls);
     Q_INVOKABLE void cancelPhotoPick();
-    // "Browse…" was tapped but the file dialog is off: says what to install.
-    Q_INVOKABLE void reportFileDialogUnavailable();
-
-Q_SIGNALS:
-    void fileDialogAvailableChanged();
+    // "Browse…": the pick goes on in the file dialog, which answers it.
+    Q_INVOKABLE void browsePhotos();
 
 private:
     [[nodiscard]] QObject *photoLibraryObject() const;
@@ -65,8 +62,6 @@ private:
     QSizeF m_screenSize;
     bool m_idleTimerDisabled = false;
     bool m_background = false;
-    bool m_fileDialogAvailable = true;
-    QString m_fileDialogPackage;
     PhotosCompletion m_photoCompletion;
     PhotoLibraryModel *m_photoLibrary;
     ScreenSaverInhibitor *m_screenSaver;

@@ -46,28 +46,21 @@ QmlComponentCheck::Outcome QmlComponentCheck::check(QQmlEngine &engine, const Re
     return outcome;
 }
 
-QmlComponentCheck::Requirement QmlComponentCheck::fileDialog()
+QList<QmlComponentCheck::Requirement> QmlComponentCheck::laterComponents()
 {
-    // The order matters for the message: the module most often missing first.
-    return Requirement{
-        QStringLiteral("browsing files"),
-        QStringLiteral("import QtQuick\n"
-                       "import Qt.labs.folderlistmodel\n"
-                       "import QtQuick.Layouts\n"
-                       "import QtQuick.Controls\n"
-                       "import QtQuick.Controls.impl\n"
-                       "import QtQuick.Templates as T\n"
-                       "import QtQuick.Dialogs\n"
-                       "import QtQuick.Dialogs.quickimpl\n"
-                       "import Quillora\n"
-                       "Item { PhotoFileDialog { } FolderListModel { } }\n"),
+    return {
+        {QStringLiteral("blur and shadow effects"),
+         QStringLiteral("import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem { FastBlur { } DropShadow { } }\n")},
+        {QStringLiteral("drawn shapes"), QStringLiteral("import QtQuick\nimport QtQuick.Shapes\nShape { }\n")},
+        {QStringLiteral("menus and sheets"),
+         QStringLiteral("import QtQuick\nimport QtQuick.Controls\nItem { Menu { } Drawer { } }\n")},
     };
 }
 
 QString QmlComponentCheck::consoleLine(const Requirement &requirement, const Outcome &outcome)
 {
     if (!outcome.package.isEmpty())
-        return QStringLiteral("Quillora: %1 is off: the QML module %2 is missing; install the Debian package %3")
+        return QStringLiteral("Quillora: %1 will not show: the QML module %2 is missing; install the Debian package %3")
             .arg(requirement.feature, outcome.missingModule, outcome.package);
-    return QStringLiteral("Quillora: %1 is off: %2").arg(requirement.feature, outcome.error);
+    return QStringLiteral("Quillora: %1 will not show: %2").arg(requirement.feature, outcome.error);
 }

@@ -5,11 +5,10 @@
 
 class QQmlEngine;
 
-// Some QML the app needs only later, when a feature is first used (Qt's file
-// dialog builds its own QML when it opens, with imports of its own). Loaded
-// only then, a missing module can bring the app down; so at start each such
-// component is created once, and a feature whose component cannot be made is
-// switched off with one console line naming the Debian package to install.
+// Some QML the app needs only later, when a screen first shows. Loaded only
+// then, a missing module shows up as a blank screen with no word of why; so at
+// start each such component is created once, and one that cannot be made gets
+// one console line naming the Debian package to install.
 namespace QmlComponentCheck {
 
 struct Requirement
@@ -32,9 +31,8 @@ struct Outcome
 // Creates the component on `engine` and destroys it again.
 [[nodiscard]] Outcome check(QQmlEngine &engine, const Requirement &requirement);
 
-// What the file dialog loads when it opens: our own wrapper, and the modules
-// Qt's non-native dialog imports.
-[[nodiscard]] Requirement fileDialog();
+// What the screens load after start: effects, shapes, controls.
+[[nodiscard]] QList<Requirement> laterComponents();
 
 // The console line for a feature that is off.
 [[nodiscard]] QString consoleLine(const Requirement &requirement, const Outcome &outcome);

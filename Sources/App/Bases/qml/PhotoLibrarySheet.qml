@@ -14,8 +14,6 @@ BottomSheet {
     signal browseRequested()
 
     sheetTopInset: 80
-    Accessible.name: "Photos"
-
     onAboutToShow: {
         if (library)
             library.reload()

@@ -1,0 +1,354 @@
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/Scheduler.h"
+#include "Image/ImageFixtures.h"
+#include "Platform/DesktopPlatform.h"
+#include "Platform/Library/PhotoLibraryModel.h"
+#include "Services/App/AppDelegate.h"
+#include "Services/App/AppServices.h"
+#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/FakeNetworkTimeClient.h"
+#include "Support/ScreenItems.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/HomeViewController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
+
+// Adding photos the way a desktop user does, with the real desktop platform on
+// a real X server (Xvfb, no window manager, no platform theme): the library
+// sheet over a pictures folder named in user-dirs.dirs, Qt's file dialog with
+// two files chosen at once, a drop on the window, and Ctrl+V with files and
+// with a bitmap on the X clipboard. Broken files add nothing.
+// With QUILLORA_SCREENSHOT_DIR set, the sheet and the dialog are saved.
+class TestDesktopPhotos : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DesktopPlatform> m_platform;
+    MainScheduler m_scheduler;
+    std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    [[nodiscard]] QString pictures() const { return m_dir.filePath(QStringLiteral("home/My Photos")); }
+    [[nodiscard]] QQuickWindow *window() const { return m_delegate->window(); }
+
+    QQuickItem *item(const QString &name) const { return ScreenItems::find(window()->contentItem(), name); }
+
+    void tap(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = item(name)) != nullptr, qPrintable(name));
+        ScreenItems::tap(window(), target);
+    }
+
+    void shoot(const QString &name, QWindow *other = nullptr, QWidget *widget = nullptr)
+    {
+        const QString dir = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(800); // transitions and thumbnails settle
+        QDir().mkpath(dir);
+        const QString file = QDir(dir).filePath(name + QStringLiteral(".png"));
+        if (widget)
+            QVERIFY(widget->grab().save(file));
+        else
+            QVERIFY(static_cast<QQuickWindow *>(other ? other : window())->grabWindow().save(file));
+    }
+
+    HomeViewController *home() const
+    {
+        return qobject_cast<HomeViewController *>(m_delegate->navigation()->topViewController());
+    }
+    AddPhotoView &strip() const { return home()->addPhotoView(); }
+    QStringList stripSources() const
+    {
+        QStringList out;
+        for (const PhotoModel &photo : strip().photos())
+            out.append(QFileInfo(photo.source).fileName());
+        return out;
+    }
+    void clearStrip()
+    {
+        while (!strip().photos().isEmpty())
+            strip().deletePhoto(strip().photos().constFirst().id.toString(QUuid::WithoutBraces));
+    }
+
+    void write(const QString &path, const QByteArray &bytes, int ageSeconds)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        QVERIFY(file.flush()); // a later flush would stamp the file anew
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+    void openSheet()
+    {
+        sheetClosed(); // a sheet on its way out takes the tap for itself
+        tap(QStringLiteral("addPhotoCell"));
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = item(QStringLiteral("photoLibraryGrid"))) != nullptr);
+        QTRY_VERIFY(!m_platform->photoLibrary().loading());
+        QTest::qWait(600); // the sheet's entrance
+    }
+
+    void sheetClosed()
+    {
+        QTRY_VERIFY(item(QStringLiteral("photoLibraryGrid")) == nullptr);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QGuiApplication::platformName() == QLatin1String("xcb"));
+        // A fresh home whose pictures folder is not the default one.
+        const QString homeDir = m_dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(homeDir + QStringLiteral("/.config")));
+        qputenv("HOME", homeDir.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (homeDir + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (homeDir + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (homeDir + QStringLiteral("/.cache")).toUtf8());
+        write(homeDir + QStringLiteral("/.config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/My Photos\"\n", 0);
+
+        // Newest first: rotated, b, c (in a subfolder), truncated, notes.
+        const QImage quadrants = ImageFixtures::quadrants(QSize(300, 200), {Qt::red, Qt::green, Qt::blue, Qt::yellow});
+        write(pictures() + QStringLiteral("/rotated.jpg"),
+              ImageFixtures::withExif(ImageFixtures::encoded(quadrants, "jpeg", 95), 6), 10);
+        write(pictures() + QStringLiteral("/b.png"), ImageFixtures::encoded(quadrants, "png"), 20);
+        write(pictures() + QStringLiteral("/trip/c.webp"), ImageFixtures::encoded(quadrants, "webp", 90), 30);
+        const QByteArray whole = ImageFixtures::encoded(ImageFixtures::patterned(QSize(800, 600), QImage::Format_RGB32), "jpeg", 90);
+        write(pictures() + QStringLiteral("/truncated.jpg"), whole.left(whole.size() / 2), 40);
+        write(pictures() + QStringLiteral("/notes.jpg"), "these are not pixels\n", 50);
+        write(pictures() + QStringLiteral("/.hidden.jpg"), ImageFixtures::encoded(quadrants, "jpeg"), 1);
+
+        m_platform = std::make_unique<DesktopPlatform>(QSizeF(393, 852));
+        AppServices::Dependencies deps;
+        deps.platform = m_platform.get();
+        deps.scheduler = &m_scheduler;
+        deps.settingsPath = m_dir.filePath(QStringLiteral("preferences.conf"));
+        deps.dataDir = m_dir.filePath(QStringLiteral("data"));
+        deps.deployment.configUrl = QUrl(QStringLiteral("qrc:/config/default_config.json"));
+        deps.makeConfigClient = [](AppServices &services) -> std::unique_ptr<RemoteConfigClient> {
+            RemoteConfigClientOptions options;
+            options.source = services.deployment().configUrl;
+            options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
+            return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
+        };
+        deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
+            auto client = std::make_unique<FakeNetworkTimeClient>();
+            client->setOffline();
+            return client;
+        };
+        m_services = std::make_unique<AppServices>(std::move(deps));
+        m_services->userDefault().isFirstLaunch.set(false);
+        m_delegate = std::make_unique<AppDelegate>(*m_services, AppDelegate::Options{true, 0, QSize(393, 852)});
+        QVERIFY(m_delegate->didFinishLaunching());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY_WITH_TIMEOUT(home() != nullptr, 10000);
+        QTest::qWait(600);
+    }
+
+    void cleanupTestCase()
+    {
+        m_delegate.reset();
+        m_services.reset();
+        m_platform.reset();
+    }
+
+    void init()
+    {
+        QVERIFY(home());
+        clearStrip();
+        // Shortcuts act in the window that has the keyboard, as on a desktop.
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::qWait(300); // the focus change reaches the scene before the first tap
+    }
+
+    void theSheetListsThePicturesFolderNewestFirst()
+    {
+        QCOMPARE(m_platform->photoLibrary().folder(), pictures());
+        openSheet();
+        PhotoLibraryModel &library = m_platform->photoLibrary();
+        QStringList names;
+        for (int i = 0; i < library.count(); ++i)
+            names << library.index(i).data(PhotoLibraryModel::FileNameRole).toString();
+        QCOMPARE(names, (QStringList{"rotated.jpg", "b.png", "c.webp", "truncated.jpg", "notes.jpg"}));
+        shoot(QStringLiteral("library-sheet"));
+
+        // A tap picks the photo, upright: EXIF orientation 6 turns the stored
+        // picture a quarter right, so its bottom-left (blue) comes to the top left.
+        tap(QStringLiteral("libraryPhoto_rotated.jpg"));
+        QTRY_COMPARE(stripSources(), QStringList{"rotated.jpg"});
+        sheetClosed();
+        const QImage thumbnail = strip().photos().constFirst().thumbnail;
+        QVERIFY(ImageFixtures::near(thumbnail.pixel(thumbnail.width() / 5, thumbnail.height() / 5), Qt::blue, 40));
+        QVERIFY(ImageFixtures::near(thumbnail.pixel(thumbnail.width() * 4 / 5, thumbnail.height() / 5), Qt::red, 40));
+    }
+
+    void brokenFilesAddNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cut short") << "truncated.jpg";
+        QTest::newRow("not a picture") << "notes.jpg";
+    }
+
+    void brokenFilesAddNothing()
+    {
+        QFETCH(QString, name);
+        openSheet();
+        tap(QStringLiteral("libraryPhoto_") + name);
+        sheetClosed();
+        QTest::qWait(200);
+        QCOMPARE(strip().photoCount(), 0);
+        // The picker is free again.
+        openSheet();
+        tap(QStringLiteral("libraryPhoto_b.png"));
+        QTRY_COMPARE(stripSources(), QStringList{"b.png"});
+    }
+
+    void escapeClosesTheSheetAndChangesNothing()
+    {
+        openSheet();
+        QTest::keyClick(window(), Qt::Key_Escape);
+        sheetClosed();
+        QCOMPARE(strip().photoCount(), 0);
+        // The keyboard alone: Down, Right, Return picks the second photo of the second row.
+        openSheet();
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(stripSources(), QStringList{"b.png"});
+        sheetClosed();
+    }
+
+    void anEmptyLibrarySaysSoAndOffersBrowse()
+    {
+        const QString away = pictures() + QStringLiteral(" (away)");
+        QVERIFY(QDir().rename(pictures(), away));
+        openSheet();
+        QVERIFY(item(QStringLiteral("photoLibraryEmpty")));
+        QVERIFY(item(QStringLiteral("emptyBrowseButton")));
+        shoot(QStringLiteral("library-empty"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        sheetClosed();
+        QVERIFY(QDir().rename(away, pictures()));
+    }
+
+    void browseChoosesSeveralFilesInTheirOrder()
+    {
+        openSheet();
+        tap(QStringLiteral("browseButton"));
+        sheetClosed();
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY([&dialog] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<QFileDialog *>(w)) && w->isVisible())
+                    return true;
+            return false;
+        }());
+        QTRY_VERIFY(dialog->isVisible());
+        // Its own window, wide enough for names, sizes and dates side by side.
+        QVERIFY(dialog->width() >= 560);
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(pictures()).canonicalPath());
+        shoot(QStringLiteral("file-dialog"), nullptr, dialog);
+
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("\"b.png\" \"rotated.jpg\" \"notes.jpg\""));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_COMPARE(stripSources(), (QStringList{"b.png", "rotated.jpg"}));
+    }
+
+    void cancellingTheDialogChangesNothing()
+    {
+        openSheet();
+        tap(QStringLiteral("browseButton"));
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY([&dialog] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<QFileDialog *>(w)) && w->isVisible())
+                    return true;
+            return false;
+        }());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(strip().photoCount(), 0);
+    }
+
+    void droppedFilesAreAddedInOrder()
+    {
+        auto *mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(pictures() + QStringLiteral("/trip/c.webp")),
+                       QUrl::fromLocalFile(pictures() + QStringLiteral("/notes.jpg")),
+                       QUrl::fromLocalFile(pictures() + QStringLiteral("/b.png")), QUrl(QStringLiteral("https://example.invalid/x.jpg")),
+                       QUrl::fromLocalFile(QStringLiteral("/dev/zero"))});
+        const QPointF at(200, 400);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &move);
+        QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window(), &drop);
+        QTRY_COMPARE(stripSources(), (QStringList{"c.webp", "b.png"}));
+        delete mime;
+    }
+
+    void pastedFilesAndBitmapsAreAdded()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        // Text only: nothing.
+        clipboard->setText(QStringLiteral("just words"));
+        QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(200);
+        QCOMPARE(strip().photoCount(), 0);
+
+        // Copied files.
+        auto *files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile(pictures() + QStringLiteral("/rotated.jpg"))});
+        clipboard->setMimeData(files);
+        QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(stripSources(), QStringList{"rotated.jpg"});
+
+        // A bitmap: written to a temporary JPEG that goes with its photo.
+        clipboard->setImage(ImageFixtures::quadrants(QSize(320, 240), {Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(strip().photoCount(), 2);
+        const PhotoModel pasted = strip().photos().last();
+        QVERIFY(pasted.temporaryFile);
+        const QString temporary = pasted.temporaryFile->fileName();
+        QVERIFY(QFileInfo::exists(temporary));
+        strip().deletePhoto(pasted.id.toString(QUuid::WithoutBraces));
+        QVERIFY(QFileInfo::exists(temporary)); // our copy above still holds it
+    }
+
+    void aHiddenWindowIsInTheBackground()
+    {
+        QVERIFY(!m_platform->isInBackground());
+        m_services->userDefault().isEnterBackground.set(false);
+        window()->hide();
+        QTRY_VERIFY(m_platform->isInBackground());
+        QVERIFY(m_services->userDefault().isEnterBackground.get());
+        window()->show();
+        QTRY_VERIFY(!m_platform->isInBackground());
+    }
+};
+
+QTEST_MAIN(TestDesktopPhotos)
+#include "tst_desktopphotos.moc"
