@@ -205,6 +205,32 @@ private Q_SLOTS:
         QCOMPARE(m_app->store().dailyUsage.get().count, 1);
     }
 
+    void dropAndPasteWaitWhileAGenerationRuns()
+    {
+        open();
+        addPhotos(1);
+        const QString other = m_app->dir.filePath(QStringLiteral("other.png"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        QVERIFY(image.save(other));
+        m_app->platform.pasteboardPhotos = {ReceivedFile{other, nullptr}};
+        const auto dropAndPaste = [this, other] {
+            m_home->photosDropped({QUrl::fromLocalFile(other)});
+            m_home->pasteRequested();
+        };
+        m_server.enqueue(ChatReply::captions({"One"}));
+        m_home->generateTapped();
+        QVERIFY(m_home->loading()); // the check
+        dropAndPaste();
+        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QTRY_VERIFY(m_home->generating()); // the request
+        dropAndPaste();
+        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QTRY_VERIFY(m_home->resultsVisible());
+        dropAndPaste(); // afterwards both act again
+        QCOMPARE(m_home->addPhotoView().photoCount(), 3);
+    }
+
     void noNetworkTimeGoesBackQuietly()
     {
         open();

@@ -10,6 +10,9 @@
 #include "Views/Home/HomeViewController.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +125,78 @@ private Q_SLOTS:
         QCOMPARE(strip.photoCount(), 1);
         strip.itemSelected(0); // a photo tile: nothing opens
         QCOMPARE(m_app->platform.photoPickerOpens(), 3);
+    }
+
+    // Several files at once (file dialog, drop, paste) go in their order until
+    // the strip is full; what is not a readable picture is passed over.
+    void severalPhotosFillTheStripInOrder()
+    {
+        open();
+        AddPhotoView &strip = m_home->addPhotoView();
+        addPhoto();
+        addPhoto();
+        addPhoto(); // 3 of 5
+        const QString broken = m_app->dir.filePath(QStringLiteral("broken.jpg"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        QStringList named;
+        for (const char *name : {"a.png", "b.png", "c.png"}) {
+            named << m_app->dir.filePath(QLatin1String(name));
+            QVERIFY(QFile::copy(m_photoPath, named.last()));
+        }
+        const auto sources = [&strip] {
+            QStringList out;
+            for (const PhotoModel &photo : strip.photos())
+                out << QFileInfo(photo.source).fileName();
+            return out;
+        };
+
+        m_app->platform.photoAnswers.push_back(QStringList{broken, named[0], named[1], named[2]});
+        strip.itemSelected(3);
+        QTRY_COMPARE(strip.photoCount(), 5);
+        QCOMPARE(m_app->platform.lastPickerMaxCount(), 2);
+        QCOMPARE(sources().mid(3), (QStringList{"a.png", "b.png"}));
+
+        // A drop: only local files, in order, up to the room left.
+        strip.deleteTapped(strip.photos()[4].id.toString(QUuid::WithoutBraces));
+        strip.deleteTapped(strip.photos()[3].id.toString(QUuid::WithoutBraces));
+        m_home->photosDropped({QUrl(QStringLiteral("https://example.invalid/x.png")), QUrl::fromLocalFile(broken),
+                               QUrl::fromLocalFile(named[2]), QUrl::fromLocalFile(QStringLiteral("/dev/zero")),
+                               QUrl::fromLocalFile(named[1]), QUrl::fromLocalFile(named[0])});
+        QCOMPARE(sources().mid(3), (QStringList{"c.png", "b.png"}));
+        m_home->photosDropped({QUrl::fromLocalFile(named[0])}); // full: nothing
+        QCOMPARE(strip.photoCount(), 5);
+
+        // The limit fell below the count: the add tile is back, and a pick
+        // still adds the one photo chosen.
+        config().limitConfigPublisher().accept(LimitConfigModel{280, 2, 300, 300});
+        strip.refresh();
+        m_app->platform.photoAnswers.push_back(QStringList{named[0], named[1]});
+        strip.itemSelected(5);
+        QTRY_COMPARE(strip.photoCount(), 6);
+        QCOMPARE(m_app->platform.lastPickerMaxCount(), 1);
+        m_home->pasteRequested(); // a paste has no room at all
+        QCOMPARE(strip.photoCount(), 6);
+    }
+
+    void aPastedBitmapsFileGoesWithItsPhoto()
+    {
+        open();
+        auto temporary = std::make_shared<QTemporaryFile>(m_app->dir.filePath(QStringLiteral("paste-XXXXXX.png")));
+        QVERIFY(temporary->open());
+        QVERIFY(QImage(m_photoPath).save(temporary.get(), "PNG"));
+        temporary->close();
+        const QString path = temporary->fileName();
+        m_app->platform.pasteboardPhotos = {ReceivedFile{path, std::exchange(temporary, nullptr)}};
+        m_home->pasteRequested();
+        m_app->platform.pasteboardPhotos.clear(); // the pasteboard moved on
+        AddPhotoView &strip = m_home->addPhotoView();
+        QCOMPARE(strip.photoCount(), 1);
+        QVERIFY(QFileInfo::exists(path));
+        strip.deleteTapped(strip.photos()[0].id.toString(QUuid::WithoutBraces));
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     void quickSwitchTogglesEndStoredAsTheSwitch()
