@@ -1,0 +1,104 @@
+#include "Platform/DBus/ScreenSaverInhibitor.h"
+#include "Platform/DesktopPlatform.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QSignalSpy>
+#include <QTest>
+
+// The screen saver of a desktop session, as the test plays it on a private bus.
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+public Q_SLOTS:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        calls << QStringLiteral("Inhibit %1: %2").arg(application, reason);
+        return 42;
+    }
+    void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
+};
+
+class TestScreenSaver : public QObject
+{
+    Q_OBJECT
+    FakeScreenSaver m_service;
+
+    bool publish()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        return bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &m_service,
+                                  QDBusConnection::ExportAllSlots)
+               && bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+    void withdraw()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Quillora"));
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
+    }
+    void init() { m_service.calls.clear(); }
+
+    void holdsAndGivesBackTheScreenSaver()
+    {
+        QVERIFY(publish());
+        ScreenSaverInhibitor inhibitor;
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.setInhibited(true);
+        inhibitor.setInhibited(true); // a repeat asks nothing more
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(inhibitor.cookie(), std::optional<uint>(42));
+        inhibitor.setInhibited(false);
+        QTRY_COMPARE(m_service.calls, (QStringList{"Inhibit Quillora: Writing captions", "UnInhibit 42"}));
+        QCOMPARE(inhibitor.cookie(), std::nullopt);
+        withdraw();
+    }
+
+    void switchedOffWhileAskingGivesItBack()
+    {
+        QVERIFY(publish());
+        ScreenSaverInhibitor inhibitor;
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.setInhibited(true);
+        inhibitor.setInhibited(false); // before the answer
+        QTRY_COMPARE(answered.count(), 1);
+        QTRY_COMPARE(m_service.calls.size(), 2);
+        QCOMPARE(m_service.calls.last(), QStringLiteral("UnInhibit 42"));
+        withdraw();
+    }
+
+    void noScreenSaverIsNoError()
+    {
+        withdraw();
+        ScreenSaverInhibitor inhibitor;
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.setInhibited(true);
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(inhibitor.cookie(), std::nullopt);
+        QVERIFY(m_service.calls.isEmpty());
+    }
+
+    void theDesktopHoldsItWhileTheAppIsInFront()
+    {
+        QVERIFY(publish());
+        DesktopPlatform platform(QSizeF(393, 852));
+        platform.setIdleTimerDisabled(true);
+        QTRY_COMPARE(platform.screenSaver().cookie(), std::optional<uint>(42));
+        platform.setIdleTimerDisabled(false);
+        QTRY_COMPARE(m_service.calls.size(), 2);
+        withdraw();
+    }
+};
+
+QTEST_MAIN(TestScreenSaver)
+#include "tst_screensaver.moc"
