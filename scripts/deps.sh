@@ -26,8 +26,8 @@ test_pkgs=(
   nginx-light libnginx-mod-nchan
   chrony
   libvips-tools
-  # Driving the real desktop in the end-to-end tests.
-  xdotool libglib2.0-bin dbus
+  # The real desktop in the tests: GLib's gio, a private session bus.
+  libglib2.0-bin dbus
 )
 
 pkgs=("${build_pkgs[@]}")
