@@ -108,6 +108,15 @@ class TestDesktopPhotos : public QObject
         QTest::qWait(600); // the sheet's entrance
     }
 
+    static QFileDialog *visibleFileDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
     void sheetClosed()
     {
         QTRY_VERIFY(item(QStringLiteral("photoLibraryGrid")) == nullptr);
@@ -256,12 +265,7 @@ private Q_SLOTS:
         tap(QStringLiteral("browseButton"));
         sheetClosed();
         QFileDialog *dialog = nullptr;
-        QTRY_VERIFY([&dialog] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if ((dialog = qobject_cast<QFileDialog *>(w)) && w->isVisible())
-                    return true;
-            return false;
-        }());
+        QTRY_VERIFY((dialog = visibleFileDialog()) != nullptr);
         QTRY_VERIFY(dialog->isVisible());
         // Its own window, wide enough for names, sizes and dates side by side.
         QVERIFY(dialog->width() >= 560);
@@ -281,12 +285,7 @@ private Q_SLOTS:
         openSheet();
         tap(QStringLiteral("browseButton"));
         QFileDialog *dialog = nullptr;
-        QTRY_VERIFY([&dialog] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if ((dialog = qobject_cast<QFileDialog *>(w)) && w->isVisible())
-                    return true;
-            return false;
-        }());
+        QTRY_VERIFY((dialog = visibleFileDialog()) != nullptr);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(strip().photoCount(), 0);
