@@ -16,5 +16,5 @@ std::optional<PhotoModel> PhotoPreparation::prepare(const QString &path, int max
         thumbnail = PhotoThumbnail::fromFile(path);
     if (!thumbnail)
         return std::nullopt;
-    return PhotoModel{QUuid::createUuid(), path, std::move(*thumbnail), std::move(prepared->link)};
+    return PhotoModel{QUuid::createUuid(), path, std::move(*thumbnail), std::move(prepared->link), nullptr};
 }
