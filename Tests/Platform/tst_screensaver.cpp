@@ -3,6 +3,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QQmlApplicationEngine>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -96,6 +98,35 @@ private Q_SLOTS:
         QTRY_COMPARE(platform.screenSaver().cookie(), std::optional<uint>(42));
         platform.setIdleTimerDisabled(false);
         QTRY_COMPARE(m_service.calls.size(), 2);
+        withdraw();
+    }
+
+    // A minimised window is in the background: the screen saver may come back.
+    void aMinimisedWindowGivesTheScreenSaverBack()
+    {
+        QVERIFY(publish());
+        DesktopPlatform platform(QSizeF(393, 852));
+        QSignalSpy background(&platform, &Platform::didEnterBackground);
+        QQmlApplicationEngine engine;
+        platform.attachToEngine(engine);
+        engine.loadData("import QtQuick\nWindow { visible: true; width: 200; height: 300 }");
+        auto *window = qobject_cast<QWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        platform.setIdleTimerDisabled(true);
+        QTRY_COMPARE(platform.screenSaver().cookie(), std::optional<uint>(42));
+        QVERIFY(!platform.isInBackground());
+
+        window->showMinimized();
+        QTRY_VERIFY(platform.isInBackground());
+        QCOMPARE(background.count(), 1);
+        QTRY_COMPARE(m_service.calls.size(), 2);
+        QCOMPARE(m_service.calls.last(), QStringLiteral("UnInhibit 42"));
+
+        window->showNormal();
+        QTRY_VERIFY(!platform.isInBackground());
+        QTRY_COMPARE(m_service.calls.size(), 3); // held again
+        QCOMPARE(background.count(), 1);
         withdraw();
     }
 };
