@@ -5,9 +5,9 @@
 #include "Platform/Library/PhotoLibraryModel.h"
 #include "Services/App/AppDelegate.h"
 #include "Services/App/AppServices.h"
-#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/FakeNetworkTimeClient.h"
+#include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/HomeViewController.h"
@@ -153,12 +153,7 @@ private Q_SLOTS:
         deps.settingsPath = m_dir.filePath(QStringLiteral("preferences.conf"));
         deps.dataDir = m_dir.filePath(QStringLiteral("data"));
         deps.deployment.configUrl = QUrl(QStringLiteral("qrc:/config/default_config.json"));
-        deps.makeConfigClient = [](AppServices &services) -> std::unique_ptr<RemoteConfigClient> {
-            RemoteConfigClientOptions options;
-            options.source = services.deployment().configUrl;
-            options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
-            return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
-        };
+        deps.makeConfigClient = makeRealConfigClient;
         deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
             auto client = std::make_unique<FakeNetworkTimeClient>();
             client->setOffline();

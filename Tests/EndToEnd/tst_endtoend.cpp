@@ -5,9 +5,9 @@
 #include "Services/App/AppServices.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/NetworkTime/SntpClient.h"
-#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/LocalChatServer.h"
+#include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
 #include "Support/SntpResponder.h"
 #include "Views/Home/AddPhotoView.h"
@@ -124,12 +124,7 @@ private Q_SLOTS:
         deps.deployment.configUrl = QUrl::fromLocalFile(config);
         deps.deployment.ntpHost = QStringLiteral("127.0.0.1");
         deps.deployment.ntpPort = m_sntp.port();
-        deps.makeConfigClient = [](AppServices &services) -> std::unique_ptr<RemoteConfigClient> {
-            RemoteConfigClientOptions options;
-            options.source = services.deployment().configUrl;
-            options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
-            return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
-        };
+        deps.makeConfigClient = makeRealConfigClient;
         deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
             return std::make_unique<SntpClient>();
         };
