@@ -101,6 +101,10 @@ class TestDesktopPhotos : public QObject
     void openSheet()
     {
         sheetClosed(); // a sheet on its way out takes the tap for itself
+        // A stack in a transition takes no input: wait for the home screen to settle.
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         tap(QStringLiteral("addPhotoCell"));
         QQuickItem *grid = nullptr;
         QTRY_VERIFY((grid = item(QStringLiteral("photoLibraryGrid"))) != nullptr);
