@@ -5,6 +5,7 @@
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -107,6 +108,43 @@ private Q_SLOTS:
         QCOMPARE(relay.subscriberCount(), 0);
         relay.accept(2); // nothing left to fire into
         QCOMPARE(nav.depth(), 1);
+    }
+
+    // A sheet lives as a pushed screen does, and only one is up at a time.
+    void presentedSheetHasTheScreenLifeCycle()
+    {
+        TestApp app;
+        QStringList log;
+        ValueRelay<int> relay;
+        NavigationController nav;
+        auto *home = new BaseViewController(*app.services);
+        nav.push(home, false);
+        QPointer<RecordingScreen> sheet = new RecordingScreen(*app.services, log, relay);
+        home->present(sheet, 80);
+        QCOMPARE(nav.presentedViewController(), sheet.data());
+        QCOMPARE(log, (QStringList{"viewDidLoad", "setupViews", "setupRx", "localize", "willAppear", "didAppear"}));
+        QCOMPARE(nav.depth(), 1); // over the stack, not on it
+
+        QPointer<BaseViewController> second = new BaseViewController(*app.services);
+        home->present(second, 300); // refused while one is up
+        QVERIFY(second.isNull());
+        QCOMPARE(nav.presentedViewController(), sheet.data());
+
+        home->dismiss(); // not a sheet: nothing
+        QVERIFY(!sheet.isNull());
+        const QString description = sheet->description();
+        ConsoleSpy console;
+        sheet->dismiss();
+        QVERIFY(sheet.isNull());
+        QCOMPARE(nav.presentedViewController(), nullptr);
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("========= Deinit ") + description});
+        QCOMPARE(relay.subscriberCount(), 0);
+
+        // A sheet the user swipes away is released the same way.
+        QPointer<RecordingScreen> third = new RecordingScreen(*app.services, log, relay);
+        home->present(third, 35);
+        nav.sheetDidClose();
+        QVERIFY(third.isNull());
     }
 
     void replacingTheStackReleasesTheScreensThatLeave()

@@ -107,6 +107,20 @@ void BaseViewController::setupRx() {}
 
 void BaseViewController::localize() {}
 
+void BaseViewController::present(BaseViewController *sheet, qreal sheetTopInset, bool animated)
+{
+    if (m_navigation)
+        m_navigation->present(sheet, sheetTopInset, animated);
+    else
+        delete sheet;
+}
+
+void BaseViewController::dismiss(bool animated)
+{
+    if (m_navigation && m_navigation->presentedViewController() == this)
+        m_navigation->dismissPresented(animated);
+}
+
 void BaseViewController::showAlert(const QString &title, const QString &message)
 {
     services.platform().presentAlert(Alert{title, message, QStringLiteral("Yes"), Alert::ButtonStyle::Default});

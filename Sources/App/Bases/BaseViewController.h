@@ -46,6 +46,12 @@ public:
     virtual void viewWillAppear();
     virtual void viewDidAppear();
 
+    // Shows another screen as a bottom sheet over this one (see
+    // NavigationController::present), and takes this screen away when it is
+    // itself a sheet.
+    void present(BaseViewController *sheet, qreal sheetTopInset, bool animated = true);
+    void dismiss(bool animated = true);
+
     // Alerts over this screen, one "Yes" button that only closes them.
     void showAlert(const QString &title, const QString &message);
     void showNotification(const QString &message);

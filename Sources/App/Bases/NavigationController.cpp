@@ -3,6 +3,7 @@
 #include "Bases/BaseViewController.h"
 
 #include <QQuickItem>
+#include <algorithm>
 
 NavigationController::NavigationController(QQmlEngine *engine, QObject *parent)
     : QObject(parent)
@@ -13,6 +14,11 @@ NavigationController::NavigationController(QQmlEngine *engine, QObject *parent)
 NavigationController::~NavigationController()
 {
     m_host.clear();
+    if (BaseViewController *sheet = m_presented.data()) {
+        m_presented.clear();
+        sheet->destroyView();
+        delete sheet;
+    }
     auto stack = viewControllers();
     m_stack.clear();
     for (auto *c : std::exchange(m_leaving, {})) {
@@ -71,18 +77,18 @@ QSizeF NavigationController::hostSize() const
     return m_host ? m_host->size() : QSizeF();
 }
 
-void NavigationController::prepare(BaseViewController *controller)
+void NavigationController::prepare(BaseViewController *controller, QSizeF size)
 {
     controller->setParent(this);
     controller->setNavigationController(this);
-    controller->loadViewIfNeeded(m_host ? m_engine : nullptr, hostSize());
+    controller->loadViewIfNeeded(m_host ? m_engine : nullptr, size);
 }
 
 void NavigationController::push(BaseViewController *controller, bool animated)
 {
     if (!controller || m_stack.contains(controller))
         return;
-    prepare(controller);
+    prepare(controller, hostSize());
     m_stack.append(controller);
     Q_EMIT stackChanged();
     controller->viewWillAppear();
@@ -101,7 +107,7 @@ void NavigationController::setViewControllers(const QList<BaseViewController *> 
             leaving.append(old);
     m_stack.clear();
     for (auto *c : controllers) {
-        prepare(c);
+        prepare(c, hostSize());
         m_stack.append(c);
     }
     m_leaving += leaving;
@@ -162,4 +168,53 @@ void NavigationController::release(const QList<BaseViewController *> &controller
         c->destroyView();
         delete c;
     }
+}
+
+void NavigationController::present(BaseViewController *controller, qreal sheetTopInset, bool animated)
+{
+    if (!controller)
+        return;
+    if (m_presented || m_stack.contains(controller)) {
+        if (!m_stack.contains(controller) && controller != m_presented.data())
+            delete controller; // refused: it never showed
+        return;
+    }
+    const QSizeF size = hostSize();
+    prepare(controller, QSizeF(size.width(), std::max<qreal>(0, size.height() - sheetTopInset)));
+    m_presented = controller;
+    Q_EMIT presentedChanged();
+    controller->viewWillAppear();
+    if (m_host && controller->view()) {
+        m_sheetShown = true;
+        Q_EMIT presentSheet(controller->view(), sheetTopInset, animated);
+    } else {
+        controller->viewDidAppear();
+    }
+}
+
+void NavigationController::dismissPresented(bool animated)
+{
+    if (!m_presented)
+        return;
+    if (m_sheetShown)
+        Q_EMIT dismissSheet(animated); // released when the host says it is gone
+    else
+        sheetDidClose();
+}
+
+void NavigationController::sheetDidOpen()
+{
+    if (BaseViewController *sheet = m_presented.data())
+        sheet->viewDidAppear();
+}
+
+void NavigationController::sheetDidClose()
+{
+    m_sheetShown = false;
+    BaseViewController *sheet = m_presented.data();
+    m_presented.clear();
+    if (!sheet)
+        return;
+    Q_EMIT presentedChanged();
+    release({sheet});
 }

@@ -31,6 +31,15 @@ public:
     // Replaces the whole stack; screens no longer on it are released.
     void setViewControllers(const QList<BaseViewController *> &controllers, bool animated);
 
+    // Presents a screen as a bottom sheet over the stack, leaving
+    // `sheetTopInset` (fixed points) of the window above it. One sheet at a
+    // time: a second request while one is up is refused (and released). The
+    // sheet has a screen's life cycle and is released once it is gone, whether
+    // the app dismissed it or the user did (drag down, tap outside, Escape).
+    void present(BaseViewController *controller, qreal sheetTopInset, bool animated);
+    void dismissPresented(bool animated);
+    [[nodiscard]] BaseViewController *presentedViewController() const { return m_presented.data(); }
+
     [[nodiscard]] QList<BaseViewController *> viewControllers() const;
     [[nodiscard]] BaseViewController *topViewController() const;
     [[nodiscard]] int depth() const { return int(m_stack.size()); }
@@ -44,6 +53,9 @@ public:
     Q_INVOKABLE void attachHost(QQuickItem *host);
     Q_INVOKABLE void transitionFinished();
     Q_INVOKABLE void popViewController(bool animated = true);
+    // The sheet host: the sheet is fully up / has gone.
+    Q_INVOKABLE void sheetDidOpen();
+    Q_INVOKABLE void sheetDidClose();
 
 Q_SIGNALS:
     void stackChanged();
@@ -53,11 +65,14 @@ Q_SIGNALS:
     void pushItem(QQuickItem *item, bool animated);
     void replaceItems(const QList<QQuickItem *> &items, bool animated);
     void popItem(bool animated);
+    void presentSheet(QQuickItem *item, qreal sheetTopInset, bool animated);
+    void dismissSheet(bool animated);
+    void presentedChanged();
 
 private:
     [[nodiscard]] QObject *topObject() const;
     [[nodiscard]] QSizeF hostSize() const;
-    void prepare(BaseViewController *controller);
+    void prepare(BaseViewController *controller, QSizeF size);
     void finishTransition();
     void release(const QList<BaseViewController *> &controllers);
 
@@ -66,6 +81,8 @@ private:
     QList<QPointer<BaseViewController>> m_stack;
     QList<BaseViewController *> m_leaving;
     QPointer<BaseViewController> m_appearing;
+    QPointer<BaseViewController> m_presented;
+    bool m_sheetShown = false; // the host has the sheet on screen
     bool m_navigationBarHidden = true;
     bool m_interactivePopEnabled = true;
 };

@@ -79,6 +79,7 @@ const QHash<QString, char16_t> &symbols()
         {QStringLiteral("photo"), 0xe410},              // photo
         {QStringLiteral("folder"), 0xe2c7},             // folder
         {QStringLiteral("exclamationmark.triangle"), 0xe002}, // warning
+        {QStringLiteral("magnifyingglass"), 0xe8b6},    // search
     };
     return table;
 }

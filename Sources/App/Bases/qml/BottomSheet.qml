@@ -21,7 +21,7 @@ Drawer {
 
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
-    height: parent ? parent.height - sheetTopInset * Theme.k : 0
+    height: parent ? parent.height - sheetTopInset : 0
     modal: true
     dim: true
     dragMargin: 0 // never opened by a drag from the edge, only by the app

@@ -21,6 +21,10 @@ Window {
         navigation: window.navigation
     }
 
+    SheetHost {
+        navigation: window.navigation
+    }
+
     PlatformHost {
         anchors.fill: parent
         platform: window.platform

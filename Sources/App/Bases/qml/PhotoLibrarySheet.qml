@@ -19,6 +19,7 @@ BottomSheet {
             library.reload()
         grid.positionViewAtBeginning()
         grid.currentIndex = 0
+        grid.keyboardUsed = false
         grid.forceActiveFocus()
     }
 
@@ -93,6 +94,9 @@ BottomSheet {
         clip: true
         model: sheet.library
         keyNavigationEnabled: true
+        // The focus ring shows once the keyboard is used, not for a mouse user.
+        property bool keyboardUsed: false
+        Keys.onPressed: (event) => { keyboardUsed = true; event.accepted = false }
         activeFocusOnTab: true
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: cellHeight * 2
@@ -151,7 +155,7 @@ BottomSheet {
                 color: "transparent"
                 border.width: 3
                 border.color: Theme.primary
-                visible: grid.activeFocus && grid.currentIndex === cell.index
+                visible: grid.activeFocus && grid.keyboardUsed && grid.currentIndex === cell.index
             }
 
             MouseArea {

@@ -13,6 +13,9 @@
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewModel.h"
+#include "Views/Modal/LanguageModal.h"
+#include "Views/Modal/TargetAudienceModal.h"
+#include "Views/Modal/ToneOptionModal.h"
 #include "Views/Setting/SettingViewController.h"
 
 #include <QPointer>
@@ -250,17 +253,26 @@ void HomeViewController::chooseLength(int index)
 // The mood, audience and language pickers open from these rows.
 void HomeViewController::toneRowTapped()
 {
-    throttled(m_toneThrottle, [] {});
+    throttled(m_toneThrottle, [this] {
+        Q_EMIT endEditingRequested();
+        present(new ToneOptionModal(services), ToneOptionModal::SheetTopInset);
+    });
 }
 
 void HomeViewController::audienceRowTapped()
 {
-    throttled(m_audienceThrottle, [] {});
+    throttled(m_audienceThrottle, [this] {
+        Q_EMIT endEditingRequested();
+        present(new TargetAudienceModal(services), TargetAudienceModal::SheetTopInset);
+    });
 }
 
 void HomeViewController::languageRowTapped()
 {
-    throttled(m_languageThrottle, [] {});
+    throttled(m_languageThrottle, [this] {
+        Q_EMIT endEditingRequested();
+        present(new LanguageModal(services), LanguageModal::SheetTopInset);
+    });
 }
 
 void HomeViewController::closeResultsTapped()

@@ -1,0 +1,52 @@
+import QtQuick
+import Quillora
+
+// One audience option: its symbol in the tint and size its id gives, and its
+// name, on the panel colour; a green border when current. `empty` draws nothing.
+Item {
+    id: cell
+    property var option: ({})
+    property bool empty: false
+    signal tapped()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.option.name || ""
+    Accessible.onPressAction: cell.tapped()
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !cell.empty
+        color: Theme.panel
+        radius: 20 * Theme.k
+        border.width: cell.option.current ? 2 : 0
+        border.color: cell.option.current ? Theme.accentGreen : "transparent"
+
+        SymbolIcon {
+            id: iconImageView
+            objectName: "iconImageView"
+            x: 12 * Theme.k
+            width: cell.option.iconWidth !== undefined ? cell.option.iconWidth : 20 * Theme.k
+            height: cell.option.iconHeight !== undefined ? cell.option.iconHeight : 19 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: cell.option.icon || ""
+            tint: cell.option.tint !== undefined ? cell.option.tint : "transparent"
+            iconSize: height
+        }
+        AppText {
+            id: nameLabel
+            objectName: "nameLabel"
+            x: iconImageView.x + iconImageView.width + 5 * Theme.k
+            width: parent.width - x - 12 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            text: cell.option.name || ""
+            textFormat: Text.PlainText
+            size: 15
+            weight: Theme.medium
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: cell.tapped()
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import Quillora
+
+// One country: its flag and "name - language". No selection highlight; the
+// keyboard highlight is drawn by the list.
+Item {
+    id: cell
+    property string flag
+    property string text
+    signal tapped()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.text
+    Accessible.onPressAction: cell.tapped()
+
+    Text {
+        id: flagLabel
+        objectName: "flagLabel"
+        y: 6 * Theme.k
+        width: 18 * Theme.k
+        height: 18 * Theme.k
+        text: cell.flag
+        textFormat: Text.PlainText
+        font.family: "Noto Color Emoji"
+        font.pixelSize: 18
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 6
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    AppText {
+        id: nameLabel
+        objectName: "nameLabel"
+        x: flagLabel.width + 5 * Theme.k
+        y: 6 * Theme.k
+        width: parent.width - x
+        height: 18 * Theme.k
+        text: cell.text
+        textFormat: Text.PlainText
+        size: 18
+        weight: Theme.medium
+        elide: Text.ElideRight
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: cell.tapped()
+    }
+}

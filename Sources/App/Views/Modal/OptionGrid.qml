@@ -1,0 +1,60 @@
+import QtQuick
+import Quillora
+
+// The pickers' grid: the controller's cells at the frames it computed (packed
+// left, rows of the flow layout), clipped, never scrolling. Arrow keys move a
+// highlight, Space or Return makes the highlighted option current.
+FocusScope {
+    id: grid
+    required property QtObject controller
+    property Component cellDelegate
+    property int highlighted: -1
+    // The highlight shows once the keyboard is used, not for a mouse user.
+    property bool keyboardUsed: false
+
+    clip: true
+    activeFocusOnTab: true
+    onWidthChanged: if (width > 0) controller.gridWidth = width
+
+    function move(step) {
+        if (keyboardUsed)
+            highlighted = Math.max(0, Math.min(repeater.count - 1, highlighted + step))
+        keyboardUsed = true
+    }
+    Keys.onRightPressed: move(1)
+    Keys.onDownPressed: move(1)
+    Keys.onLeftPressed: move(-1)
+    Keys.onUpPressed: move(-1)
+    Keys.onSpacePressed: if (highlighted >= 0) controller.itemTapped(highlighted)
+    Keys.onReturnPressed: if (highlighted >= 0) controller.itemTapped(highlighted)
+    onActiveFocusChanged: if (activeFocus && highlighted < 0) highlighted = 0
+
+    Repeater {
+        id: repeater
+        model: grid.controller.cells
+        delegate: Loader {
+            required property var modelData
+            required property int index
+            objectName: "optionCell_" + modelData.id
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            sourceComponent: grid.cellDelegate
+            onLoaded: {
+                item.option = Qt.binding(() => modelData)
+                item.empty = Qt.binding(() => !grid.controller.hasCurrent)
+                item.tapped.connect(() => grid.controller.itemTapped(index))
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: 22 * Theme.k
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.text
+                visible: grid.activeFocus && grid.keyboardUsed && grid.highlighted === index
+            }
+        }
+    }
+}

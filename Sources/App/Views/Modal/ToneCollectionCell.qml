@@ -1,0 +1,68 @@
+import QtQuick
+import Quillora
+
+// One mood option: its icon (the yellow symbol for "tone_auto", the icon text
+// for the others) and name on the panel colour, a green border when current.
+// `empty` draws nothing at all, as while no option is current.
+Item {
+    id: cell
+    property var option: ({})
+    property bool empty: false
+    signal tapped()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.option.name || ""
+    Accessible.onPressAction: cell.tapped()
+
+    Rectangle {
+        id: contentArea
+        anchors.fill: parent
+        visible: !cell.empty
+        color: Theme.panel
+        radius: 20 * Theme.k
+        border.width: cell.option.current ? 2 : 0
+        border.color: cell.option.current ? Theme.accentGreen : "transparent"
+
+        SymbolIcon {
+            id: iconImageView
+            objectName: "iconImageView"
+            x: 12 * Theme.k
+            width: 24 * Theme.k
+            height: 24 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !!cell.option.showsSymbol
+            symbol: cell.option.showsSymbol ? cell.option.icon : ""
+            tint: Theme.accentYellow
+            iconSize: height
+        }
+        AppText {
+            id: iconLabel
+            objectName: "iconLabel"
+            x: 12 * Theme.k
+            width: 24 * Theme.k
+            height: 20 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !!cell.option.showsText
+            text: cell.option.showsText ? cell.option.icon : ""
+            textFormat: Text.PlainText
+            size: 20
+            weight: Theme.medium
+        }
+        AppText {
+            id: nameLabel
+            objectName: "nameLabel"
+            x: iconImageView.x + iconImageView.width + 5 * Theme.k
+            width: parent.width - x - 12 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            text: cell.option.name || ""
+            textFormat: Text.PlainText
+            size: 15
+            weight: Theme.medium
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: cell.tapped()
+    }
+}
