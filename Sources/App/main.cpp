@@ -7,6 +7,7 @@
 #include "Services/App/AppDelegate.h"
 #include "Services/App/AppServices.h"
 #include "Services/NetworkTime/SntpClient.h"
+#include "Services/Settings/UserDefaultService.h"
 #include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Support/Console.h"
 
@@ -145,7 +146,11 @@ int main(int argc, char *argv[])
 
     if (!delegate.didFinishLaunching())
         return 1;
-    DesktopIntegration::install(QCoreApplication::applicationFilePath());
+    // The icon the user chose in the app is the window's and the desktop entry's.
+    const QString alternateIcon = services.userDefault().idLogo.get();
+    if (const QString icon = DesktopIntegration::iconResource(alternateIcon); !icon.isEmpty())
+        QGuiApplication::setWindowIcon(QIcon(icon));
+    DesktopIntegration::install(QCoreApplication::applicationFilePath(), alternateIcon);
     if (!url.isEmpty())
         delegate.openURL(url);
 

@@ -68,7 +68,7 @@ QByteArray withDefaultHandler(const QByteArray &mimeapps, const QByteArray &line
 }
 } // namespace
 
-QString DesktopIntegration::desktopEntry(const QString &executablePath)
+QString DesktopIntegration::desktopEntry(const QString &executablePath, const QString &iconName)
 {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -80,24 +80,81 @@ QString DesktopIntegration::desktopEntry(const QString &executablePath)
                           "Categories=Graphics;Utility;\n"
                           "MimeType=x-scheme-handler/vexlo;\n"
                           "StartupWMClass=quillora\n")
-        .arg(quotedExec(executablePath), QString::fromLatin1(DesktopId));
+        .arg(quotedExec(executablePath), iconName);
 }
 
-bool DesktopIntegration::install(const QString &executablePath)
+namespace {
+QString dataHome()
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString entryPath()
+{
+    return dataHome() + QStringLiteral("/applications/") + QString::fromLatin1(DesktopIntegration::DesktopId)
+           + QStringLiteral(".desktop");
+}
+
+QString iconPath(const QString &name)
+{
+    return dataHome() + QStringLiteral("/icons/hicolor/scalable/apps/") + name + QStringLiteral(".svg");
+}
+
+// Copies a bundled picture into the icon theme.
+bool installIcon(const QString &resource, const QString &name)
+{
+    QFile icon(resource);
+    return icon.open(QIODevice::ReadOnly) && writeIfChanged(iconPath(name), icon.readAll());
+}
+} // namespace
+
+QString DesktopIntegration::iconName(const QString &alternateIcon)
+{
+    return iconResource(alternateIcon).isEmpty() ? QString()
+                                                 : QString::fromLatin1(DesktopId) + QLatin1Char('.') + alternateIcon;
+}
+
+QString DesktopIntegration::iconResource(const QString &alternateIcon)
+{
+    static const QStringList names{QStringLiteral("AppIcon_1"), QStringLiteral("AppIcon_2"), QStringLiteral("AppIcon_3")};
+    const qsizetype index = names.indexOf(alternateIcon);
+    return index < 0 ? QString() : QStringLiteral(":/images/app_icon_%1.svg").arg(index + 1);
+}
+
+bool DesktopIntegration::canWriteEntry()
+{
+    if (dataHome().isEmpty())
+        return false;
+    const QString folder = QFileInfo(entryPath()).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFileInfo(folder).isWritable();
+}
+
+std::optional<QString> DesktopIntegration::applyAlternateIcon(const QString &executablePath, const QString &alternateIcon)
+{
+    const QString name = iconName(alternateIcon);
+    if (name.isEmpty())
+        return QStringLiteral("There is no icon named \"%1\"").arg(alternateIcon);
+    if (!installIcon(iconResource(alternateIcon), name))
+        return QStringLiteral("Could not write the icon to %1").arg(iconPath(name));
+    if (!writeIfChanged(entryPath(), desktopEntry(executablePath, name).toUtf8()))
+        return QStringLiteral("Could not write the desktop entry %1").arg(entryPath());
+    return std::nullopt;
+}
+
+bool DesktopIntegration::install(const QString &executablePath, const QString &alternateIcon)
+{
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (dataHome.isEmpty() || configHome.isEmpty())
+    if (dataHome().isEmpty() || configHome.isEmpty())
         return false;
     const QString id = QString::fromLatin1(DesktopId);
+    const QString chosen = iconName(alternateIcon);
 
-    bool ok = writeIfChanged(dataHome + QStringLiteral("/applications/") + id + QStringLiteral(".desktop"),
-                             desktopEntry(executablePath).toUtf8());
-
-    QFile icon(QStringLiteral(":/images/app_icon.svg"));
-    if (icon.open(QIODevice::ReadOnly))
-        ok &= writeIfChanged(dataHome + QStringLiteral("/icons/hicolor/scalable/apps/") + id + QStringLiteral(".svg"),
-                             icon.readAll());
+    bool ok = installIcon(QStringLiteral(":/images/app_icon.svg"), id);
+    if (!chosen.isEmpty())
+        ok &= installIcon(iconResource(alternateIcon), chosen);
+    ok &= writeIfChanged(entryPath(), desktopEntry(executablePath, chosen.isEmpty() ? id : chosen).toUtf8());
 
     const QString mimeappsPath = configHome + QStringLiteral("/mimeapps.list");
     QFile mimeapps(mimeappsPath);

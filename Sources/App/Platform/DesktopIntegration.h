@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Registers the app with the desktop: a .desktop entry that declares the
 // "vexlo" URL scheme, the app icon, and the default handler for that scheme.
@@ -8,7 +9,21 @@
 namespace DesktopIntegration {
 inline constexpr auto DesktopId = "app.quillora.Quillora";
 
-// Returns true when everything is in place afterwards.
-bool install(const QString &executablePath);
-QString desktopEntry(const QString &executablePath);
+// Returns true when everything is in place afterwards. `alternateIcon` is the
+// chosen "AppIcon_n", or empty for the app's own icon.
+bool install(const QString &executablePath, const QString &alternateIcon = QString());
+QString desktopEntry(const QString &executablePath, const QString &iconName = QString::fromLatin1(DesktopId));
+
+// The icon theme name and the bundled picture of an alternate icon; empty
+// for a name that is not one of ours.
+QString iconName(const QString &alternateIcon);
+QString iconResource(const QString &alternateIcon);
+
+// Whether the user's desktop entry can be written (the desktop form of
+// "supports alternate icons").
+bool canWriteEntry();
+
+// Installs the alternate icon into the user's icon theme and points the
+// desktop entry at it (both written atomically). The reason when it failed.
+std::optional<QString> applyAlternateIcon(const QString &executablePath, const QString &alternateIcon);
 } // namespace DesktopIntegration

@@ -1,6 +1,7 @@
 #include "Platform/DesktopPlatform.h"
 
 #include "Platform/DBus/ScreenSaverInhibitor.h"
+#include "Platform/DesktopIntegration.h"
 #include "Platform/Library/LibraryThumbnailProvider.h"
 #include "Platform/Library/PhotoLibraryModel.h"
 #include "Platform/QmlComponentCheck.h"
@@ -14,11 +15,14 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QIcon>
 #include <QPainter>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWindow>
 
 namespace {
@@ -266,4 +270,80 @@ void DesktopPlatform::browsePhotos()
         if (self)
             self->finishPhotoPick(urls);
     });
+}
+
+void DesktopPlatform::presentStoreProduct(const QString &productId, ErrorCompletion completion)
+{
+    // The desktop's store is its software centre, reached through AppStream links.
+    const QUrl link(QStringLiteral("appstream://") + productId);
+    openUrl(link, [completion, link](bool opened) {
+        if (!completion)
+            return;
+        if (opened)
+            completion(std::nullopt);
+        else
+            completion(QStringLiteral("No software centre can open %1").arg(link.toString()));
+    });
+}
+
+void DesktopPlatform::presentShareSheet(const QString &text)
+{
+    Q_EMIT shareSheetRequested(text);
+}
+
+bool DesktopPlatform::canSendMail()
+{
+    // The desktop's answer to "is there a mail program": a handler for mailto: links.
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+void DesktopPlatform::openInAppBrowser(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        openUrl(url, {});
+        return;
+    }
+    if (scheme != QLatin1String("qrc"))
+        return; // an in-app browser takes web pages only
+    QFile page(QLatin1Char(':') + url.path());
+    if (!page.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(page.readAll());
+    const QString title = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('#')).trimmed();
+    Q_EMIT pageRequested(title, text);
+}
+
+bool DesktopPlatform::supportsAlternateIcons()
+{
+    return DesktopIntegration::canWriteEntry();
+}
+
+void DesktopPlatform::setAlternateIconName(const QString &name, ErrorCompletion completion)
+{
+    const std::optional<QString> error =
+        DesktopIntegration::applyAlternateIcon(QCoreApplication::applicationFilePath(), name);
+    if (!error)
+        QGuiApplication::setWindowIcon(QIcon(DesktopIntegration::iconResource(name)));
+    QTimer::singleShot(0, this, [completion, error] {
+        if (completion)
+            completion(error);
+    });
+}
+
+void DesktopPlatform::openMailWithBody(const QString &text)
+{
+    QUrl mail(QStringLiteral("mailto:"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    mail.setQuery(query.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    openUrl(mail, {});
 }

@@ -40,6 +40,12 @@ public:
     [[nodiscard]] QList<ReceivedFile> pastedPhotos() override;
     void bringToFront() override;
     void attachToEngine(QQmlEngine &engine) override;
+    void presentStoreProduct(const QString &productId, ErrorCompletion completion) override;
+    void presentShareSheet(const QString &text) override;
+    [[nodiscard]] bool canSendMail() override;
+    void openInAppBrowser(const QUrl &url) override;
+    [[nodiscard]] bool supportsAlternateIcons() override;
+    void setAlternateIconName(const QString &name, ErrorCompletion completion) override;
 
     [[nodiscard]] PhotoLibraryModel &photoLibrary() const { return *m_photoLibrary; }
     [[nodiscard]] QUrl browseFolder() const;
@@ -53,6 +59,8 @@ public:
     Q_INVOKABLE void cancelPhotoPick();
     // "Browse…": the pick goes on in the file dialog, which answers it.
     Q_INVOKABLE void browsePhotos();
+    // The share sheet's "E-mail": a new message with the text as its body.
+    Q_INVOKABLE void openMailWithBody(const QString &text);
 
 private:
     [[nodiscard]] QObject *photoLibraryObject() const;

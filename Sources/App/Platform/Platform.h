@@ -83,6 +83,22 @@ public:
     // components it will need later), before the app's first view loads.
     virtual void attachToEngine(QQmlEngine &engine) { Q_UNUSED(engine) }
 
+    // An error's description, or nothing on success.
+    using ErrorCompletion = std::function<void(const std::optional<QString> &error)>;
+
+    // The system's store page for another app (on the desktop: its software
+    // centre, by AppStream id); the completion says whether it could load.
+    virtual void presentStoreProduct(const QString &productId, ErrorCompletion completion) = 0;
+    // The system's share sheet with one text.
+    virtual void presentShareSheet(const QString &text) = 0;
+    // Whether a mail program is there to write a message.
+    [[nodiscard]] virtual bool canSendMail() = 0;
+    // A web page inside the app: web links, and pages compiled into the app.
+    virtual void openInAppBrowser(const QUrl &url) = 0;
+    // Alternate app icons by name ("AppIcon_1" …).
+    [[nodiscard]] virtual bool supportsAlternateIcons() = 0;
+    virtual void setAlternateIconName(const QString &name, ErrorCompletion completion) = 0;
+
     // Brings the app's window to the front.
     virtual void bringToFront() {}
 
@@ -96,4 +112,6 @@ Q_SIGNALS:
     void alertRequested(const QString &title, const QString &message, const QString &buttonTitle,
                         bool cancelStyle);
     void photoPickerRequested(int maxCount);
+    void shareSheetRequested(const QString &text);
+    void pageRequested(const QString &title, const QString &markdown);
 };

@@ -43,3 +43,23 @@ void TestPlatform::pickPhotos(int maxCount, PhotosCompletion completion)
     }
     QTimer::singleShot(0, this, [completion, answer] { completion(answer); });
 }
+
+void TestPlatform::presentStoreProduct(const QString &productId, ErrorCompletion completion)
+{
+    storeProducts.append(productId);
+    const std::optional<QString> error = storeProductError;
+    QTimer::singleShot(0, this, [completion, error] {
+        if (completion)
+            completion(error);
+    });
+}
+
+void TestPlatform::setAlternateIconName(const QString &name, ErrorCompletion completion)
+{
+    alternateIconRequests.append(name);
+    const std::optional<QString> error = alternateIconError;
+    QTimer::singleShot(0, this, [completion, error] {
+        if (completion)
+            completion(error);
+    });
+}

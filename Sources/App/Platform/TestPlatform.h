@@ -27,6 +27,12 @@ public:
     void pickPhotos(int maxCount, PhotosCompletion completion) override;
     [[nodiscard]] QList<ReceivedFile> pastedPhotos() override { return pasteboardPhotos; }
     void bringToFront() override { ++m_frontRequests; }
+    void presentStoreProduct(const QString &productId, ErrorCompletion completion) override;
+    void presentShareSheet(const QString &text) override { sharedTexts.append(text); }
+    [[nodiscard]] bool canSendMail() override { return mailAvailable; }
+    void openInAppBrowser(const QUrl &url) override { browsedUrls.append(url); }
+    [[nodiscard]] bool supportsAlternateIcons() override { return alternateIconsSupported; }
+    void setAlternateIconName(const QString &name, ErrorCompletion completion) override;
     int frontRequests() const { return m_frontRequests; }
 
     // Scripted answers.
@@ -35,10 +41,18 @@ public:
     // Each pick takes the next entry; an empty entry (or none left) is a cancel.
     std::deque<QStringList> photoAnswers;
     QList<ReceivedFile> pasteboardPhotos;
+    std::optional<QString> storeProductError; // what the store sheet answers
+    bool mailAvailable = true;
+    bool alternateIconsSupported = true;
+    std::optional<QString> alternateIconError; // what an icon change answers
 
     // What the app asked for.
     QList<Alert> alerts;
     QList<QUrl> openedUrls;
+    QStringList storeProducts;
+    QStringList sharedTexts;
+    QList<QUrl> browsedUrls;
+    QStringList alternateIconRequests;
     int reviewRequests() const { return m_reviewRequests; }
     int trackingRequests() const { return m_trackingRequests; }
     int photoPickerOpens() const { return m_photoPickerOpens; }

@@ -18,6 +18,8 @@ Item {
             alertHost.present(title, message, buttonTitle, cancelStyle)
         }
         function onPhotoPickerRequested(maxCount) { librarySheet.open() }
+        function onShareSheetRequested(text) { shareSheet.present(text) }
+        function onPageRequested(title, markdown) { pageSheet.present(title, markdown) }
     }
 
     PhotoLibrarySheet {
@@ -27,6 +29,17 @@ Item {
         onPicked: (fileUrl) => host.platform.finishPhotoPick([fileUrl])
         onDismissed: host.platform.cancelPhotoPick()
         onBrowseRequested: host.browse()
+    }
+
+    ShareSheet {
+        id: shareSheet
+        parent: Overlay.overlay
+        platform: host.platform
+    }
+
+    PageSheet {
+        id: pageSheet
+        parent: Overlay.overlay
     }
 
     function browse() { host.platform.browsePhotos() }

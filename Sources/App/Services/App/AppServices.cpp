@@ -1,4 +1,5 @@
 #include "Services/App/AppServices.h"
+#include "Services/Mail/MailController.h"
 
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/Platform.h"
@@ -114,4 +115,11 @@ ThumbnailStore &AppServices::thumbnails()
     if (!m_thumbnails)
         m_thumbnails = std::make_unique<ThumbnailStore>();
     return *m_thumbnails;
+}
+
+MailController &AppServices::mailController()
+{
+    if (!m_mailController)
+        m_mailController = std::make_unique<MailController>(platform());
+    return *m_mailController;
 }

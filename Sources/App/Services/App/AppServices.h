@@ -10,6 +10,7 @@
 
 class APIClient;
 class HomeViewModel;
+class MailController;
 class ModelManager;
 class NetworkTimeClient;
 class NetworkTimeService;
@@ -60,6 +61,7 @@ public:
     HomeViewModel &homeViewModel();
     APIClient &apiClient();
     ThumbnailStore &thumbnails();
+    MailController &mailController();
 
 private:
     Dependencies m_deps;
@@ -73,4 +75,5 @@ private:
     std::unique_ptr<ThumbnailStore> m_thumbnails;
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<HomeViewModel> m_homeViewModel;
+    std::unique_ptr<MailController> m_mailController;
 };

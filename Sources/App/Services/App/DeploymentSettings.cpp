@@ -21,5 +21,9 @@ DeploymentSettings DeploymentSettings::fromEnvironment()
     s.ntpPort = (ok && port > 0 && port < 65536) ? quint16(port) : quint16(QUILLORA_DEFAULT_NTP_PORT);
     s.localApiKey = setting("QUILLORA_LOCAL_API_KEY", QUILLORA_DEFAULT_LOCAL_API_KEY);
     s.appStoreId = QStringLiteral(QUILLORA_APP_STORE_ID);
+    s.appListUrl = QUrl(setting("QUILLORA_DATA_APP", QUILLORA_DEFAULT_DATA_APP));
+    s.aboutListUrl = QUrl(setting("QUILLORA_DATA_ABOUT", QUILLORA_DEFAULT_DATA_ABOUT));
+    s.supportEmail = setting("QUILLORA_SUPPORT_EMAIL", QUILLORA_DEFAULT_SUPPORT_EMAIL);
+    s.publicPageUrl = QUrl(setting("QUILLORA_PUBLIC_PAGE_URL", QUILLORA_DEFAULT_PUBLIC_PAGE_URL));
     return s;
 }

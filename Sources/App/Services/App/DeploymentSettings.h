@@ -14,6 +14,10 @@ struct DeploymentSettings
     quint16 ntpPort = 123;  // QUILLORA_NTP_PORT
     QString localApiKey;  // QUILLORA_LOCAL_API_KEY: the key used when the configuration says so
     QString appStoreId;   // used in store and review links
+    QUrl appListUrl;      // QUILLORA_DATA_APP: the "OUR APPS" rows (file: or qrc:)
+    QUrl aboutListUrl;    // QUILLORA_DATA_ABOUT: the "ABOUT" rows (file: or qrc:)
+    QString supportEmail; // QUILLORA_SUPPORT_EMAIL: where feedback mail goes
+    QUrl publicPageUrl;   // QUILLORA_PUBLIC_PAGE_URL: the app's public page, shared by "Share"
 
     static DeploymentSettings fromEnvironment();
 };

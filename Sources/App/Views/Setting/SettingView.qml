@@ -1,15 +1,73 @@
 import QtQuick
 import Quillora
 
+// The settings screen: a grouped list under the header. Headers are 50 and rows
+// 60 fixed points high; rows carry their own hairline and rounded corners.
 BaseScreen {
     id: root
+    readonly property real k: Theme.k
 
     NavHeader {
-        id: header
+        id: navHeader
+        objectName: "navHeader"
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 60 * Theme.k
+        height: 60 * root.k
         title: "Settings"
         onBackTapped: root.controller.backTapped()
+    }
+
+    ListView {
+        id: settingTableView
+        objectName: "settingTableView"
+        anchors.top: navHeader.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16 * root.k
+        anchors.rightMargin: 16 * root.k
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.controller.items
+        keyNavigationEnabled: true
+        activeFocusOnTab: true
+        currentIndex: -1
+        Keys.onReturnPressed: if (currentItem && currentItem.isRow) currentItem.activate()
+        Keys.onSpacePressed: if (currentItem && currentItem.isRow) currentItem.activate()
+
+        delegate: Item {
+            id: entry
+            required property var modelData
+            required property int index
+            readonly property bool isRow: modelData.kind !== "header"
+            function activate() { root.controller.rowTapped(modelData.section, modelData.row) }
+            objectName: isRow ? "settingRow_" + modelData.section + "_" + modelData.row : "settingHeader_" + modelData.title
+            width: settingTableView.width
+            height: isRow ? 60 : 50
+            Accessible.role: isRow ? Accessible.Button : Accessible.Heading
+            Accessible.name: isRow ? modelData.text : modelData.title
+            Accessible.onPressAction: if (isRow) activate()
+
+            AppText {
+                visible: !entry.isRow
+                x: 0
+                y: 20
+                width: parent.width - 32
+                height: 24
+                text: entry.modelData.title || ""
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                size: 16
+                weight: Theme.bold
+            }
+
+            SettingRow {
+                anchors.fill: parent
+                visible: entry.isRow
+                row: entry.modelData
+                highlighted: settingTableView.activeFocus && settingTableView.currentIndex === entry.index
+                onTapped: entry.activate()
+            }
+        }
     }
 }

@@ -1,25 +1,52 @@
 #pragma once
 
 #include "Bases/BaseViewController.h"
+#include "Services/Setting/SettingData.h"
 
+#include <QVariantList>
 #include <memory>
 
 class Throttle;
 
-// The settings screen, pushed from the home screen's header.
+// The settings screen: "APP" (the icon picker), "OUR APPS" and "ABOUT" from
+// the deployment's lists, read once when the screen is made. QML-facing:
+// `items` is the list as drawn, headers and rows in order; a row carries its
+// section, index, text, image and decoration (hairline, rounded corners).
 class SettingViewController : public BaseViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the app")
+    Q_PROPERTY(QVariantList items READ items CONSTANT)
 public:
+    enum Section { AppSection = 0, OurAppsSection = 1, AboutSection = 2 };
+
+    // How a row is drawn: a hairline above every row but a section's first;
+    // the top corners rounded on the first row, the bottom ones on the last
+    // (when it is not also the first); all four on the single "APP" row.
+    struct RowDecoration
+    {
+        bool hairline = false;
+        bool roundTop = false;
+        bool roundBottom = false;
+        friend bool operator==(const RowDecoration &, const RowDecoration &) = default;
+    };
+    [[nodiscard]] static RowDecoration decoration(int section, int row, int rowCount);
+
     explicit SettingViewController(AppServices &services, QObject *parent = nullptr);
     ~SettingViewController() override;
     [[nodiscard]] QUrl viewSource() const override;
     void viewDidAppear() override;
 
+    [[nodiscard]] const QList<AppModel> &ourApps() const { return m_ourApps; }
+    [[nodiscard]] const QList<AboutModel> &abouts() const { return m_abouts; }
+    [[nodiscard]] QVariantList items() const;
+
     Q_INVOKABLE void backTapped();
+    Q_INVOKABLE void rowTapped(int section, int row);
 
 private:
+    QList<AppModel> m_ourApps;
+    QList<AboutModel> m_abouts;
     std::unique_ptr<Throttle> m_backThrottle;
 };

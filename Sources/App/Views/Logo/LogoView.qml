@@ -1,0 +1,114 @@
+import QtQuick
+import Quillora
+
+// "Change App Icon": three icons in a row, the selected one with a purple
+// border, and "Select".
+BaseScreen {
+    id: root
+    readonly property real k: Theme.k
+
+    NavHeader {
+        id: navHeaderView
+        objectName: "navHeaderView"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 60 * root.k
+        title: "Change App Icon"
+        onBackTapped: root.controller.backTapped()
+    }
+
+    Item {
+        id: logoCollectionView
+        objectName: "logoCollectionView"
+        anchors.top: navHeaderView.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16 * root.k
+        anchors.rightMargin: 16 * root.k
+        anchors.bottom: changeIconButton.top
+        anchors.bottomMargin: 20 * root.k
+        clip: true
+        activeFocusOnTab: true
+        Keys.onLeftPressed: root.controller.itemTapped(Math.max(0, root.controller.selectedIndex - 1))
+        Keys.onRightPressed: root.controller.itemTapped(Math.min(2, root.controller.selectedIndex + 1))
+        Keys.onReturnPressed: root.controller.selectTapped()
+        readonly property real side: root.controller.itemSide(root.width)
+        // A flow row of three, spread edge to edge as a flow layout spreads a full row.
+        readonly property real gap: (width - 3 * side) / 2
+
+        Repeater {
+            model: root.controller.appIconShowList
+            delegate: Item {
+                required property string modelData
+                required property int index
+                objectName: "logoCell_" + index
+                x: index * (logoCollectionView.side + logoCollectionView.gap)
+                y: 10
+                width: logoCollectionView.side
+                height: logoCollectionView.side
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: "App icon " + (index + 1)
+                Accessible.checked: root.controller.selectedIndex === index
+                Accessible.onPressAction: root.controller.itemTapped(index)
+
+                Rectangle {
+                    id: logoImage
+                    objectName: "logoImage"
+                    anchors.fill: parent
+                    radius: 15
+                    clip: true
+                    color: "transparent"
+                    AssetImage {
+                        anchors.fill: parent
+                        name: modelData
+                        fillMode: Image.PreserveAspectCrop
+                    }
+                }
+                Rectangle {
+                    objectName: "selectionBorder"
+                    anchors.fill: parent
+                    radius: 15
+                    color: "transparent"
+                    border.width: root.controller.selectedIndex === index ? 2 : 0
+                    border.color: Theme.primary
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    radius: 18
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.text
+                    visible: logoCollectionView.activeFocus && root.controller.selectedIndex === index
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.itemTapped(index)
+                }
+            }
+        }
+    }
+
+    PrimaryButton {
+        id: changeIconButton
+        objectName: "changeIconButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30 * root.k
+        width: 190 * root.k
+        height: 60 * root.k
+        title: "Select"
+        fontSize: 20
+        cornerRadius: 30
+        fontWeight: Font.DemiBold
+        shadowEnabled: true
+        shadowRadius: 10
+        shadowOffsetY: 5
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Select"
+        Keys.onReturnPressed: root.controller.selectTapped()
+        Keys.onSpacePressed: root.controller.selectTapped()
+        onTapped: root.controller.selectTapped()
+    }
+}
