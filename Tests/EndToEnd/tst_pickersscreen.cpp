@@ -16,8 +16,12 @@
 #include "Views/Modal/OptionGridModal.h"
 #include "Views/Modal/TargetAudienceModal.h"
 #include "Views/Modal/ToneOptionModal.h"
+#include "Views/Logo/LogoViewController.h"
+#include "Views/Setting/SettingViewController.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,6 +150,7 @@ private Q_SLOTS:
 
         qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("home/.cache")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home/.local/share")).toUtf8());
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(m_size));
         AppServices::Dependencies deps;
         deps.platform = m_platform.get();
@@ -303,6 +308,64 @@ private Q_SLOTS:
         waitClosed();
         QCOMPARE(m_services->userDefault().captionOption.get(), before);
         QCOMPARE(home()->toneValue(), QStringLiteral("Romantic"));
+    }
+
+    void settingsAndTheAppIcon()
+    {
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        QTRY_VERIFY(!stack->property("busy").toBool() && !navigation()->presentedViewController());
+        QTest::qWait(350);
+        tap(QStringLiteral("settingButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(200);
+        shoot(QStringLiteral("settings"));
+
+        // "Share": the desktop's share sheet; "Copy link" puts the page on the X clipboard.
+        tap(QStringLiteral("settingRow_2_0"));
+        QObject *share = window()->findChild<QObject *>(QStringLiteral("shareSheet"));
+        QTRY_VERIFY(share && share->property("opened").toBool());
+        tap(QStringLiteral("copyLinkButton"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), m_services->deployment().publicPageUrl.toString());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!share->property("visible").toBool());
+
+        // "Privacy": a page of the app's own, in a sheet.
+        tap(QStringLiteral("settingRow_2_2"));
+        QObject *page = window()->findChild<QObject *>(QStringLiteral("pageSheet"));
+        QTRY_VERIFY(page && page->property("opened").toBool());
+        QVERIFY(item(QStringLiteral("pageText"))->property("text").toString().contains(QStringLiteral("What leaves the device")));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!page->property("visible").toBool());
+
+        // The icon picker: the first icon preselected, the second chosen and applied.
+        tap(QStringLiteral("settingRow_0_0"));
+        LogoViewController *logo = nullptr;
+        QTRY_VERIFY((logo = qobject_cast<LogoViewController *>(navigation()->topViewController())) != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(logo->selectedIndex(), 0);
+        QQuickItem *cell = item(QStringLiteral("logoCell_1"));
+        QVERIFY(cell);
+        near(cell->width(), LogoViewController::itemSide(m_size.width(), k(), m_services->isTallScreen()), "icon side");
+        tap(QStringLiteral("logoCell_1"));
+        QTRY_COMPARE(logo->selectedIndex(), 1);
+        shoot(QStringLiteral("app-icon"));
+        tap(QStringLiteral("changeIconButton"));
+        QTRY_COMPARE(m_services->userDefault().idLogo.get(), QStringLiteral("AppIcon_2"));
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QFile entry(data + QStringLiteral("/applications/app.quillora.Quillora.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("\nIcon=app.quillora.Quillora.AppIcon_2\n"));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/scalable/apps/app.quillora.Quillora.AppIcon_2.svg")));
+
+        // Back, back: home.
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(350);
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(home() != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
     void theNextPromptCarriesTheChoices()

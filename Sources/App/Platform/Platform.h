@@ -62,7 +62,7 @@ public:
     virtual void requestTrackingAuthorization(std::function<void(TrackingStatus)> completion) = 0;
 
     // The general pasteboard (plain text).
-    virtual void setClipboardText(const QString &text) = 0;
+    Q_INVOKABLE virtual void setClipboardText(const QString &text) = 0;
     [[nodiscard]] virtual QString clipboardText() const = 0;
 
     // Opens a link with whatever the system has for it; the completion says whether it opened.
