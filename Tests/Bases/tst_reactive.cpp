@@ -5,9 +5,42 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QMutex>
 #include <QThread>
+#include <atomic>
+#include <vector>
 
 using Runs = QList<QPair<qint64, int>>;
+
+namespace {
+// What one subscriber saw of values "publisher * Stride + n": each publisher's
+// values must come in its own order, and the last one seen must be the relay's.
+struct OrderRecorder
+{
+    static constexpr int Stride = 1'000'000;
+    QMutex mutex;
+    QList<int> seen;
+    QString fault;
+
+    void record(int value)
+    {
+        QMutexLocker lock(&mutex);
+        for (auto it = seen.crbegin(); it != seen.crend(); ++it) {
+            if (*it / Stride == value / Stride) {
+                if (*it >= value && fault.isEmpty())
+                    fault = QStringLiteral("%1 after %2").arg(value).arg(*it);
+                break;
+            }
+        }
+        seen << value;
+    }
+    int last()
+    {
+        QMutexLocker lock(&mutex);
+        return seen.isEmpty() ? -1 : seen.constLast();
+    }
+};
+} // namespace
 
 class TestReactive : public QObject
 {
@@ -112,6 +145,107 @@ private Q_SLOTS:
         relay.subscribe([&](int v) { second << v; }).disposed(*bag);
         relay.accept(1);
         QCOMPARE(second, QList<int>{0});
+    }
+
+    // An observer that publishes again: everyone still sees the values in the
+    // order they were published and ends on the newest.
+    void republishingObserverKeepsTheOrder()
+    {
+        ValueRelay<int> relay(0);
+        QList<int> first;
+        QList<int> second;
+        DisposeBag bag;
+        relay.subscribe([&](int v) {
+            first << v;
+            if (v == 1)
+                relay.accept(2);
+        }).disposed(bag);
+        relay.subscribe([&](int v) { second << v; }).disposed(bag);
+        relay.accept(1);
+        QCOMPARE(first, (QList<int>{0, 1, 2}));
+        QCOMPARE(second, (QList<int>{0, 1, 2}));
+        QCOMPARE(relay.value(), 2);
+
+        // Subscribing from inside a delivery: the newcomer gets the current
+        // value first, then what follows.
+        QList<int> late;
+        relay.subscribe([&](int v) {
+            if (v == 3)
+                relay.subscribe([&](int w) { late << w; }).disposed(bag);
+        }).disposed(bag);
+        relay.accept(3);
+        relay.accept(4);
+        QCOMPARE(late, (QList<int>{3, 4}));
+    }
+
+    // Several threads publishing, one re-publishing observer, subscribers
+    // arriving meanwhile on other threads and one on the main thread through
+    // its context: each sees every publisher's values in order and ends on
+    // the relay's last value.
+    void concurrentPublishersKeepTheOrder()
+    {
+        constexpr int Publishers = 4;
+        constexpr int PerPublisher = 4000;
+        constexpr int Stride = OrderRecorder::Stride;
+        ValueRelay<int> relay(0);
+        DisposeBag bag;
+        std::vector<std::unique_ptr<OrderRecorder>> recorders;
+        auto watch = [&](std::unique_ptr<OrderRecorder> &recorder) {
+            OrderRecorder *r = recorder.get();
+            return relay.subscribe([r](int v) { r->record(v); });
+        };
+        recorders.push_back(std::make_unique<OrderRecorder>());
+        watch(recorders.back()).disposed(bag);
+        // Publisher 9 lives in an observer: every 1000th value is answered.
+        std::atomic<int> echoes{0};
+        relay.subscribe([&](int v) {
+            if (v / Stride != 9 && v % 1000 == 999)
+                relay.accept(9 * Stride + echoes.fetch_add(1) + 1);
+        }).disposed(bag);
+        QObject context;
+        OrderRecorder onMain;
+        relay.subscribe(&context, [&onMain](int v) { onMain.record(v); }).disposed(bag);
+
+        QMutex lateMutex;
+        DisposeBag lateBag;
+        std::vector<std::unique_ptr<OrderRecorder>> late;
+        for (int i = 0; i < 8; ++i)
+            late.push_back(std::make_unique<OrderRecorder>());
+        std::vector<QThread *> threads;
+        for (int p = 1; p <= Publishers; ++p) {
+            threads.push_back(QThread::create([&relay, p] {
+                for (int n = 1; n <= PerPublisher; ++n)
+                    relay.accept(p * Stride + n);
+            }));
+        }
+        threads.push_back(QThread::create([&] {
+            for (auto &recorder : late) {
+                QThread::usleep(500);
+                Disposable d = watch(recorder);
+                QMutexLocker lock(&lateMutex);
+                d.disposed(lateBag);
+            }
+        }));
+        for (QThread *t : threads)
+            t->start();
+        for (QThread *t : threads) {
+            QVERIFY(t->wait(60000));
+            delete t;
+        }
+        QTRY_COMPARE(onMain.last(), relay.value());
+
+        const int final = relay.value();
+        QVERIFY(echoes.load() > 0);
+        for (auto &recorder : recorders)
+            late.push_back(std::move(recorder));
+        late.push_back(nullptr);
+        for (const auto &recorder : late) {
+            OrderRecorder &r = recorder ? *recorder : onMain;
+            QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
+            QCOMPARE(r.last(), final);
+        }
+        // The first subscriber was there from the start: it saw every value.
+        QCOMPARE(late[late.size() - 2]->seen.size(), 1 + Publishers * PerPublisher + echoes.load());
     }
 
     void lateTimerKeepsTheWindow()

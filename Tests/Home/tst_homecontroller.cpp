@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 ResponseData captions(const QStringList &texts)
@@ -69,6 +70,31 @@ private Q_SLOTS:
     {
         m_nav.reset();
         m_app.reset();
+    }
+
+    // The box comes from the configuration as a 64-bit number: a value past
+    // int must not wrap into a negative box that refuses every photo.
+    void uploadBoxFromTheConfiguration_data()
+    {
+        QTest::addColumn<qint64>("side");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("0") << qint64(0) << false;
+        QTest::newRow("negative") << qint64(-400) << false;
+        QTest::newRow("smaller than the photo") << qint64(50) << true;
+        QTest::newRow("INT_MAX") << qint64(std::numeric_limits<int>::max()) << true;
+        QTest::newRow("INT_MAX + 1") << qint64(std::numeric_limits<int>::max()) + 1 << true;
+        QTest::newRow("2^32 + 10") << (qint64(1) << 32) + 10 << true;
+        QTest::newRow("largest qint64") << std::numeric_limits<qint64>::max() << true;
+    }
+
+    void uploadBoxFromTheConfiguration()
+    {
+        QFETCH(qint64, side);
+        QFETCH(bool, added);
+        config().limitConfigPublisher().accept(LimitConfigModel{280, 5, side, side});
+        open();
+        m_home->photosDropped({QUrl::fromLocalFile(m_photoPath)});
+        QCOMPARE(m_home->addPhotoView().photoCount(), added ? 1 : 0);
     }
 
     void stripFollowsTheLimit()

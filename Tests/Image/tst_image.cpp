@@ -3,15 +3,21 @@
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
 #include "Services/Image/PhotoPreparation.h"
+#include "Services/Image/WatchedFile.h"
 #include "Support/ConsoleSpy.h"
 
 #include <QColorSpace>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <limits>
+#include <sys/stat.h>
 
 using namespace ImageFixtures;
 
@@ -596,14 +602,76 @@ private Q_SLOTS:
         QCOMPARE(spy.lines(), QStringList());
     }
 
+    // What a picker or a drop can hand over besides photos: nothing hangs,
+    // nothing is read past the cap, a growing file is read as it was.
+    void filesThatAreNotPlainPhotos()
+    {
+        const QByteArray jpeg = encoded(quadrants(QSize(120, 80), fourColors), "jpeg", 90);
+        ConsoleSpy spy;
+
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!PhotoPreparation::prepare(fifo, 1568, 1568)); // no writer: the open must not wait for one
+        const QString link = m_dir.filePath(QStringLiteral("link-to-pipe.jpg"));
+        QVERIFY(QFile::link(fifo, link));
+        QVERIFY(!PhotoPreparation::prepare(link, 1568, 1568));
+        QVERIFY(!PhotoPreparation::prepare(QStringLiteral("/dev/zero"), 1568, 1568));
+        QVERIFY(!PhotoPreparation::prepare(m_dir.path(), 1568, 1568));
+
+        // A real photo followed by a hole up to just past the cap: refused unread.
+        const QString huge = writeFile(jpeg);
+        QVERIFY(QFile::resize(huge, WatchedFile::MaxBytes + 1));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!PhotoPreparation::prepare(huge, 1568, 1568));
+        QVERIFY(timer.elapsed() < 5000);
+        // At the cap it is still a photo.
+        QVERIFY(QFile::resize(huge, WatchedFile::MaxBytes));
+        QVERIFY(PhotoPreparation::prepare(huge, 1568, 1568));
+
+        // A file another program keeps writing to.
+        const QString growing = writeFile(jpeg);
+        std::atomic<bool> stop{false};
+        QThread *writer = QThread::create([&growing, &stop] {
+            QFile file(growing);
+            if (!file.open(QIODevice::Append))
+                return;
+            const QByteArray junk(64 * 1024, 'x');
+            while (!stop.load()) {
+                file.write(junk);
+                file.flush();
+            }
+        });
+        writer->start();
+        QThread::msleep(50);
+        const std::optional<PhotoModel> photo = PhotoPreparation::prepare(growing, 1568, 1568);
+        stop = true;
+        QVERIFY(writer->wait(10000));
+        delete writer;
+        QVERIFY(photo);
+        QCOMPARE(photo->thumbnail.size(), QSize(80, 80));
+    }
+
     void boxWithoutRoomGivesNoPhoto()
     {
         const QString path = writeFile(encoded(quadrants(QSize(90, 60), fourColors), "jpeg"));
         ConsoleSpy spy;
         QVERIFY(!PhotoPreparation::prepare(path, 0, 0));
         QVERIFY(!PhotoPreparation::prepare(path, 300, 0));
+        QVERIFY(!PhotoPreparation::prepare(path, -1, -1));
         QCOMPARE(spy.lines(), (QStringList{QStringLiteral("Image size old: 90  60"),
+                                           QStringLiteral("Image size old: 90  60"),
                                            QStringLiteral("Image size old: 90  60")}));
+    }
+
+    void boxBeyondIntFitsEveryPhoto()
+    {
+        const QString path = writeFile(encoded(quadrants(QSize(90, 60), fourColors), "jpeg"));
+        for (const double side : {double(std::numeric_limits<int>::max()) + 1, 1e18, 1e308}) {
+            const std::optional<PhotoModel> photo = PhotoPreparation::prepare(path, side, side);
+            QVERIFY2(photo, qPrintable(QString::number(side)));
+            QVERIFY(photo->link.startsWith(QStringLiteral("data:image/jpeg;base64,")));
+        }
     }
 
     void readsEveryPictureFormat_data()

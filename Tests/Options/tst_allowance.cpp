@@ -6,6 +6,8 @@
 #include "Views/Home/HomeViewModel.h"
 
 #include <QTest>
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Runs one refresh with a network-time answer and waits for its completion.
@@ -17,6 +19,13 @@ std::optional<bool> refresh(HomeViewModel &viewModel, const Result<qint64> &answ
         return std::nullopt; // must not answer inside the call
     (void)QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 1000);
     return outcome;
+}
+
+// now - stored as the log shows it: stuck at the ends of qint64, never wrapped.
+qint64 difference(qint64 now, qint64 stored)
+{
+    const __int128 exact = __int128(now) - stored;
+    return qint64(std::clamp<__int128>(exact, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
 }
 
 void setLimit(AppServices &services, qint64 limit)
@@ -61,6 +70,16 @@ private Q_SLOTS:
         QTest::newRow("exactly used up") << qint64(5) << qint64(5) << qint64(0);
         QTest::newRow("limit 0") << qint64(0) << qint64(0) << qint64(0);
         QTest::newRow("one left") << qint64(5) << qint64(4) << qint64(1);
+        // A hand-edited settings file: nothing wraps, a negative count gives no extra generations.
+        constexpr qint64 Max = std::numeric_limits<qint64>::max();
+        constexpr qint64 Min = std::numeric_limits<qint64>::min();
+        QTest::newRow("negative count") << qint64(5) << qint64(-3) << qint64(5);
+        QTest::newRow("most negative count") << qint64(5) << Min << qint64(5);
+        QTest::newRow("largest count") << qint64(5) << Max << qint64(0);
+        QTest::newRow("largest limit, most negative count") << Max << Min << Max;
+        QTest::newRow("largest limit, count -1") << Max << qint64(-1) << Max;
+        QTest::newRow("most negative limit, largest count") << Min << Max << qint64(0);
+        QTest::newRow("most negative limit, most negative count") << Min << Min << qint64(0);
     }
 
     void usageLeftIsNeverNegative()
@@ -90,6 +109,12 @@ private Q_SLOTS:
         QTest::newRow("exactly 86400 s stays in the window") << t << t + 86400 << t << qint64(3) << false;
         QTest::newRow("86401 s opens a new window") << t << t + 86401 << t + 86401 << qint64(0) << true;
         QTest::newRow("network time before the window keeps it") << t << t - 5000 << t << qint64(3) << false;
+        constexpr qint64 Max = std::numeric_limits<qint64>::max();
+        constexpr qint64 Min = std::numeric_limits<qint64>::min();
+        QTest::newRow("most negative stored time opens a new window") << Min << t << t << qint64(0) << true;
+        QTest::newRow("stored -1, latest time opens a new window") << qint64(-1) << Max << Max << qint64(0) << true;
+        QTest::newRow("stored time at the end of time keeps it") << Max << t << Max << qint64(3) << false;
+        QTest::newRow("earliest network time keeps it") << t << Min << t << qint64(3) << false;
     }
 
     void windowRules()
@@ -117,7 +142,7 @@ private Q_SLOTS:
 
         QStringList expected{QStringLiteral("LOG TIME: REAL TIME: %1").arg(now),
                              QStringLiteral("LOG TIME: USER TIME OLD: %1").arg(storedTime),
-                             QStringLiteral("LOG TIME: : %1").arg(now - storedTime)};
+                             QStringLiteral("LOG TIME: : %1").arg(difference(now, storedTime))};
         if (published)
             expected << QStringLiteral("LOG USAGE LEFT: 5 - 0");
         expected << QStringLiteral("LOG TIME: USER TIME NEW: %1").arg(expectedTime);

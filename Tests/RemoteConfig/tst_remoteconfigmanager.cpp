@@ -119,6 +119,47 @@ private Q_SLOTS:
         QCOMPARE(manager.ratingConfigPublisher().value(), (RatingPopupModel{{true}, {true, 5}}));
     }
 
+    void endpointLineHidesCredentials_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("plain") << "https://api.example.test/v1/chat/completions"
+                               << "https://api.example.test/v1/chat/completions" << QString();
+        QTest::newRow("api-key query") << "https://api.example.test/v1/chat?api-version=2024&api-key=s3cr3t-one"
+                                       << "https://api.example.test/v1/chat?api-version=<redacted>&api-key=<redacted>"
+                                       << "s3cr3t-one";
+        QTest::newRow("key query") << "http://127.0.0.1:8080/v1?key=s3cr3t-two"
+                                   << "http://127.0.0.1:8080/v1?key=<redacted>" << "s3cr3t-two";
+        QTest::newRow("user and password") << "https://bob:s3cr3t-three@api.example.test:8443/v1"
+                                           << "https://<redacted>@api.example.test:8443/v1" << "s3cr3t-three";
+        QTest::newRow("user only") << "https://s3cr3t-four@api.example.test/" << "https://<redacted>@api.example.test/"
+                                   << "s3cr3t-four";
+        QTest::newRow("bare query word and fragment") << "https://h.test/v1?s3cr3t-five#s3cr3t-six"
+                                                      << "https://h.test/v1?<redacted>#<redacted>" << "s3cr3t-five";
+        QTest::newRow("not a URL") << "no scheme s3cr3t-seven" << "<redacted>" << "s3cr3t-seven";
+        QTest::newRow("empty") << "" << "" << QString();
+    }
+
+    void endpointLineHidesCredentials()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, line);
+        QFETCH(QString, secret);
+        FakeRemoteConfigClient::Entries entries = completeEntries();
+        entries[QStringLiteral("api_endpoint")] = endpoint;
+        FakeRemoteConfigClient client(entries);
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client);
+        settle();
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
+        QVERIFY2(console.lines().contains(QStringLiteral("RC API CONFIG 2: ") + line),
+                 qPrintable(console.lines().join(QLatin1Char('\n'))));
+        if (!secret.isEmpty())
+            QVERIFY(!console.lines().join(QLatin1Char('\n')).contains(secret));
+        QCOMPARE(manager.apiEndpointPublisher().value(), endpoint); // the service still gets it whole
+    }
+
     void firstDecodingFailureEndsTheRead_data()
     {
         QTest::addColumn<QString>("key");

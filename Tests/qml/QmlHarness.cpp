@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -120,4 +122,19 @@ void QmlHarness::advanceClock(QObject *home, int ms)
 {
     if (TestApp *app = appOf(home))
         app->scheduler.advance(ms);
+}
+
+int QmlHarness::startWatchServer()
+{
+    m_watchedConnections = 0;
+    m_watchServer = std::make_unique<QTcpServer>();
+    if (!m_watchServer->listen(QHostAddress::LocalHost))
+        return 0;
+    connect(m_watchServer.get(), &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_watchServer->nextPendingConnection()) {
+            ++m_watchedConnections;
+            socket->deleteLater();
+        }
+    });
+    return m_watchServer->serverPort();
 }

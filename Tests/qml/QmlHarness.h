@@ -7,6 +7,7 @@
 
 class HomeViewController;
 class QQmlEngine;
+class QTcpServer;
 struct TestApp;
 
 // What the QML tests need from C++: screens built on their own test services
@@ -28,6 +29,10 @@ public:
     Q_INVOKABLE QString clipboard(QObject *home) const;
     Q_INVOKABLE bool storedEmoji(QObject *home) const;
     Q_INVOKABLE void advanceClock(QObject *home, int ms);
+    // A loopback listener that only counts who connects: a view must never
+    // fetch an address it was shown. Returns the port.
+    Q_INVOKABLE int startWatchServer();
+    Q_INVOKABLE int watchedConnections() const { return m_watchedConnections; }
 
 private:
     TestApp *appOf(QObject *home) const;
@@ -35,4 +40,6 @@ private:
     std::vector<std::unique_ptr<TestApp>> m_apps;
     std::vector<std::unique_ptr<HomeViewController>> m_homes;
     QString m_photoPath;
+    std::unique_ptr<QTcpServer> m_watchServer;
+    int m_watchedConnections = 0;
 };

@@ -9,6 +9,7 @@ Item {
     height: 852
 
     Component { id: homeView; HomeView {} }
+    TextMetrics { id: metrics }
 
     TestCase {
         id: test
@@ -190,6 +191,20 @@ Item {
             verify(!layer.visible)
         }
 
+        // The card grows from 0.8 and fades in together, over half a second.
+        function test_ratingCardEntranceScalesAndFades() {
+            const view = open({ rating: true })
+            harness.showCaptions(view.controller, ["One"])
+            const card = findChild(view, "ratingPopup")
+            verify(findChild(view, "ratingOpacityButton").visible)
+            verify(card.opacity < 0.5, "starts faded: " + card.opacity)
+            verify(card.scale < 0.9, "starts small: " + card.scale)
+            wait(250)
+            verify(card.opacity > 0 && card.opacity < 1, "halfway: " + card.opacity)
+            tryCompare(card, "opacity", 1, 1000)
+            tryCompare(card, "scale", 1, 1000)
+        }
+
         function test_longCaptionScrollsInsideItsPage() {
             const view = open()
             let caption = ""
@@ -203,6 +218,39 @@ Item {
             compare(scroll.height, 200)
             verify(scroll.contentHeight > scroll.height)
             compare(cell.height, 380)
+        }
+
+        // A reply is untrusted: markup in a caption is shown as written (and
+        // copied as shown), and an image address in it is never fetched.
+        function test_captionMarkupIsShownAsWritten() {
+            const port = harness.startWatchServer()
+            verify(port > 0)
+            const view = open()
+            const bold = "Golden hour <b>bold</b>"
+            const image = "Look <img src=\"http://127.0.0.1:" + port + "/pixel.png\" width=\"40\" height=\"40\"> here"
+            harness.showCaptions(view.controller, [bold, image])
+            const list = findChild(view, "genarateResultView").resultCollectionView
+            waitForRendering(list)
+
+            const label = findChild(list.itemAtIndex(0), "titleLabel")
+            compare(label.text, bold)
+            metrics.font = label.font
+            metrics.text = bold
+            // Drawn tags and all: as wide as the literal text, not as "Golden hour bold".
+            fuzzyCompare(label.contentWidth, metrics.advanceWidth, 2)
+            compare(label.lineCount, 1)
+
+            list.currentIndex = 1
+            list.positionViewAtIndex(1, ListView.Beginning)
+            waitForRendering(list)
+            const second = findChild(list.itemAtIndex(1), "titleLabel")
+            compare(second.text, image)
+            verify(second.contentWidth > 200, "the <img> tag is drawn as text")
+            wait(500)
+            compare(harness.watchedConnections(), 0)
+
+            findChild(list.itemAtIndex(1), "copyTextButton").tapped()
+            compare(harness.clipboard(view.controller), image)
         }
     }
 }

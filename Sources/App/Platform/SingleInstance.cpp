@@ -1,13 +1,30 @@
 #include "Platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
 
 namespace {
 constexpr qsizetype MaxMessage = 8192; // a URL, not a document
+
+// One line from the socket, waiting at most until the deadline.
+std::optional<QByteArray> readLine(QLocalSocket &socket, QDeadlineTimer deadline)
+{
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > MaxMessage || deadline.hasExpired())
+            return std::nullopt;
+        if (!socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            return std::nullopt;
+    }
+    return socket.readLine(MaxMessage + 1).trimmed();
 }
+} // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
     : QObject(parent)
@@ -15,7 +32,17 @@ SingleInstance::SingleInstance(QString serverName, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (!m_thread)
+        return;
+    // The server and its sockets belong to the listening thread: they end there.
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { qDeleteAll(worker->children()); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+}
 
 QString SingleInstance::defaultServerName()
 {
@@ -25,7 +52,8 @@ QString SingleInstance::defaultServerName()
     return QDir(dir).filePath(QStringLiteral("quillora.instance"));
 }
 
-std::optional<bool> SingleInstance::sendToRunning(const QString &serverName, const QString &message, int timeoutMs)
+std::optional<bool> SingleInstance::sendToRunning(const QString &serverName, const QString &message, int timeoutMs,
+                                                  int answerTimeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
@@ -34,44 +62,98 @@ std::optional<bool> SingleInstance::sendToRunning(const QString &serverName, con
     socket.write(message.toUtf8().left(MaxMessage) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    }
-    return socket.readLine().trimmed() == "ok";
+    std::optional<QByteArray> answer = readLine(socket, QDeadlineTimer(timeoutMs));
+    if (answer == QByteArray("wait")) // it is there; the app may still be starting
+        answer = readLine(socket, QDeadlineTimer(answerTimeoutMs));
+    return answer == QByteArray("ok");
 }
 
 bool SingleInstance::listen(Handler handler)
 {
     m_handler = std::move(handler);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_serverName)) {
+    {
+        // A socket file with nobody behind it was left by an instance that
+        // died; one that answers belongs to a running instance, never taken.
         QLocalSocket probe;
         probe.connectToServer(m_serverName);
         if (probe.waitForConnected(1000))
-            return false; // someone is running: never take their socket
-        // A socket left behind by an instance that died: nobody answered, so take it over.
-        QLocalServer::removeServer(m_serverName);
-        if (!m_server->listen(m_serverName))
             return false;
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > MaxMessage)
-                        socket->abort();
+
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("SingleInstance"));
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread.get());
+    m_thread->start();
+
+    bool listening = false;
+    QPointer<SingleInstance> self(this);
+    const QString name = m_serverName;
+    QObject *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&listening, self, name, worker] {
+            auto *server = new QLocalServer(worker);
+            server->setSocketOptions(QLocalServer::UserAccessOption);
+            if (!server->listen(name)) {
+                QLocalServer::removeServer(name);
+                if (!server->listen(name)) {
+                    delete server;
                     return;
                 }
-                const QString message = QString::fromUtf8(socket->readLine(MaxMessage + 1)).trimmed();
-                const bool taken = m_handler ? m_handler(message) : false;
+            }
+            listening = true;
+            auto tickets = std::make_shared<quint64>(0);
+            QObject::connect(server, &QLocalServer::newConnection, server, [server, self, tickets] {
+                while (QLocalSocket *socket = server->nextPendingConnection()) {
+                    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                    socket->write("wait\n"); // at once: the app is there, whatever it is doing
+                    socket->flush();
+                    const quint64 ticket = ++*tickets;
+                    socket->setObjectName(QString::number(ticket));
+                    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, self, ticket] {
+                        if (socket->property("heard").toBool())
+                            return;
+                        if (!socket->canReadLine()) {
+                            if (socket->bytesAvailable() > MaxMessage)
+                                socket->abort();
+                            return;
+                        }
+                        socket->setProperty("heard", true);
+                        const QString message = QString::fromUtf8(socket->readLine(MaxMessage + 1)).trimmed();
+                        if (self) {
+                            QMetaObject::invokeMethod(
+                                self.data(), [self, ticket, message] { self->received(ticket, message); },
+                                Qt::QueuedConnection);
+                        }
+                    });
+                }
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        m_thread->quit();
+        m_thread->wait();
+        m_thread.reset();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    return listening;
+}
+
+void SingleInstance::received(quint64 ticket, const QString &message)
+{
+    const bool taken = m_handler ? m_handler(message) : false;
+    QObject *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker, ticket, taken] {
+            const QString name = QString::number(ticket);
+            for (QLocalSocket *socket : worker->findChildren<QLocalSocket *>(name)) {
                 socket->write(taken ? "ok\n" : "no\n");
                 socket->flush();
                 socket->disconnectFromServer();
-            });
-        }
-    });
-    return true;
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -1,6 +1,8 @@
 import QtQuick
 
 // A text in the app's font: size in points (not scaled), weight as the design names it.
+// Plain text by default: captions, configuration texts and the user's own words
+// are shown as they are, never read as markup (an <img> would be fetched).
 Text {
     property real size: 14
     property int weight: Theme.regular
@@ -9,4 +11,5 @@ Text {
     font.pixelSize: size
     font.weight: weight
     verticalAlignment: Text.AlignVCenter
+    textFormat: Text.PlainText
 }

@@ -14,4 +14,5 @@ Text {
     verticalAlignment: Text.AlignVCenter
     fontSizeMode: Text.Fit
     minimumPixelSize: 4
+    textFormat: Text.PlainText
 }

@@ -3,7 +3,7 @@
 #include "Services/Image/PhotoThumbnail.h"
 #include "Services/Image/PreparePickedImage.h"
 
-std::optional<PhotoModel> PhotoPreparation::prepare(const QString &path, int maxWidth, int maxHeight)
+std::optional<PhotoModel> PhotoPreparation::prepare(const QString &path, double maxWidth, double maxHeight)
 {
     std::optional<PreparedImage> prepared = preparePickedImage(path, maxWidth, maxHeight);
     if (!prepared)

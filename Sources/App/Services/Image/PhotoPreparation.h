@@ -16,6 +16,7 @@ public:
     // The photo with a fresh id, its thumbnail and its data URL for the box
     // maxWidth × maxHeight (the remote limit configuration). Nothing when the
     // file is not a complete picture Qt can read or the box has no room; the
-    // user is told nothing then.
-    [[nodiscard]] static std::optional<PhotoModel> prepare(const QString &path, int maxWidth, int maxHeight);
+    // user is told nothing then. The box is taken as the configuration gives
+    // it (64-bit there), never narrowed to int.
+    [[nodiscard]] static std::optional<PhotoModel> prepare(const QString &path, double maxWidth, double maxHeight);
 };

@@ -1,8 +1,10 @@
 #include "Services/Image/WatchedFile.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 chunkSize = 64 * 1024;
@@ -16,9 +18,29 @@ WatchedFile::WatchedFile(const QString &path)
 bool WatchedFile::openForReading()
 {
     // Only regular files: a pipe would block the open, a device never ends.
-    if (!QFileInfo(fileName()).isFile())
+    // O_NONBLOCK keeps the open itself from waiting for a pipe's writer.
+    const QByteArray path = QFile::encodeName(fileName());
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return false;
-    return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxBytes) {
+        ::close(fd);
+        return false;
+    }
+    if (!open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    m_limit = info.st_size;
+    m_filePos = 0;
+    m_deadline = QDeadlineTimer(ReadDeadlineMs);
+    return true;
+}
+
+qint64 WatchedFile::size() const
+{
+    return isOpen() ? m_limit : QFile::size();
 }
 
 void WatchedFile::resetWatch()
@@ -31,7 +53,10 @@ bool WatchedFile::seek(qint64 position)
 {
     m_ahead.clear();
     m_aheadAt = 0;
-    return QFile::seek(position);
+    if (!QFile::seek(position))
+        return false;
+    m_filePos = position;
+    return true;
 }
 
 // The file itself has been read further than the reader has got.
@@ -42,11 +67,16 @@ bool WatchedFile::atEnd() const
 
 qint64 WatchedFile::readData(char *data, qint64 maxSize)
 {
+    if (m_deadline.hasExpired())
+        return -1; // a file that reads this slowly is not a photo to wait for
     qint64 copied = 0;
     while (copied < maxSize) {
         if (m_aheadAt == m_ahead.size()) {
-            m_ahead.resize(chunkSize);
-            const qint64 got = QFile::readData(m_ahead.data(), chunkSize);
+            const qint64 want = std::clamp<qint64>(m_limit - m_filePos, 0, chunkSize);
+            m_ahead.resize(want);
+            const qint64 got = want > 0 ? QFile::readData(m_ahead.data(), want) : 0;
+            if (got > 0)
+                m_filePos += got;
             m_ahead.resize(std::max<qint64>(got, 0));
             m_aheadAt = 0;
             if (got <= 0)

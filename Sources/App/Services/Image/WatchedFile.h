@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 
 // A read-only file that notes how its reader's requests ended: one that came
@@ -12,9 +13,18 @@
 // unbuffered and reads ahead by itself in 64 kB chunks: the JPEG handler asks
 // for 4 kB at a time, and a system call per 4 kB costs a 48 MP photo several
 // milliseconds.
+//
+// Only a regular file is read (checked on the opened descriptor, so a path
+// swapped for a pipe or a device in the meantime is refused, and the open
+// itself never blocks), of at most MaxBytes, and only as far as it reached
+// when opened: a file that keeps growing is read as it was. Reading stops
+// with an error once ReadDeadlineMs have passed since the open.
 class WatchedFile : public QFile
 {
 public:
+    static constexpr qint64 MaxBytes = qint64(256) << 20; // 256 MiB: no camera's photo comes near
+    static constexpr int ReadDeadlineMs = 30000;
+
     explicit WatchedFile(const QString &path);
 
     [[nodiscard]] bool openForReading();
@@ -25,11 +35,15 @@ public:
 
     bool seek(qint64 position) override;
     [[nodiscard]] bool atEnd() const override;
+    [[nodiscard]] qint64 size() const override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
 
 private:
+    QDeadlineTimer m_deadline;
+    qint64 m_limit = 0;      // the file's size when opened
+    qint64 m_filePos = 0;    // where the descriptor is
     QByteArray m_ahead;      // read from the file, not yet handed out
     qsizetype m_aheadAt = 0; // first byte of m_ahead not handed out
     bool m_shortRead = false;

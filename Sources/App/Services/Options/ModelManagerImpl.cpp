@@ -1,8 +1,12 @@
 #include "Services/Options/ModelManagerImpl.h"
 
+#include "Bases/Saturating.h"
+
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
+
+#include <algorithm>
 
 ModelManagerImpl::ModelManagerImpl(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig,
                                    QObject *parent)
@@ -36,7 +40,9 @@ void ModelManagerImpl::updateUsageLeft()
 {
     const qint64 limit = m_remoteConfig.usageConfigPublisher().value().daily_limit;
     const qint64 used = m_userDefault.dailyUsage.get().count;
-    const qint64 left = limit - used >= 1 ? limit - used : 0; // never negative
+    // A count outside 0...limit (a hand-edited file) counts as the nearest end of it.
+    const qint64 counted = std::clamp<qint64>(used, 0, std::max<qint64>(limit, 0));
+    const qint64 left = std::max<qint64>(Saturating::sub(limit, counted), 0); // never negative
     Console::line(QStringLiteral("LOG USAGE LEFT: %1 - %2").arg(left).arg(used));
     m_usageLeft.accept(left);
 }

@@ -5,6 +5,7 @@
 #include "Services/Support/Console.h"
 
 #include <QPointer>
+#include <QUrl>
 
 RemoteConfigManagerImpl::RemoteConfigManagerImpl(UserDefaultService &userDefault, RemoteConfigClient &remoteConfig,
                                                  QObject *parent)
@@ -20,6 +21,34 @@ RemoteConfigManagerImpl::RemoteConfigManagerImpl(UserDefaultService &userDefault
 QString RemoteConfigManagerImpl::redactedKey(const QString &key)
 {
     return QStringLiteral("<redacted, %1 characters>").arg(key.size());
+}
+
+QString RemoteConfigManagerImpl::redactedEndpoint(const QString &endpoint)
+{
+    static const QString hidden = QStringLiteral("<redacted>");
+    const QUrl url(endpoint, QUrl::StrictMode);
+    if (endpoint.isEmpty())
+        return endpoint;
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return hidden; // not an address we can take apart: show none of it
+    QString text = url.scheme() + QStringLiteral("://");
+    if (!url.userInfo().isEmpty())
+        text += hidden + QLatin1Char('@');
+    text += url.host(QUrl::FullyEncoded);
+    if (url.port() >= 0)
+        text += QLatin1Char(':') + QString::number(url.port());
+    text += url.path(QUrl::FullyEncoded);
+    if (url.hasQuery()) {
+        QStringList items;
+        for (const QString &item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            items << (equals < 0 ? hidden : item.left(equals) + QLatin1Char('=') + hidden);
+        }
+        text += QLatin1Char('?') + items.join(QLatin1Char('&'));
+    }
+    if (url.hasFragment())
+        text += QLatin1Char('#') + hidden;
+    return text;
 }
 
 void RemoteConfigManagerImpl::fetchAndActivate()
@@ -70,7 +99,7 @@ void RemoteConfigManagerImpl::readConfig()
 
     const QString endpoint = m_remoteConfig.stringValue(QStringLiteral("api_endpoint"));
     m_apiEndpoint.accept(endpoint);
-    Console::line(QStringLiteral("RC API CONFIG 2: ") + endpoint);
+    Console::line(QStringLiteral("RC API CONFIG 2: ") + redactedEndpoint(endpoint));
 
     const bool usingLocalKey = m_remoteConfig.boolValue(QStringLiteral("is_using_local_key"));
     m_isUsingLocalKey.accept(usingLocalKey);

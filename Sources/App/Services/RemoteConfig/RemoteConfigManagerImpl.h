@@ -36,6 +36,9 @@ public:
 
     // A key shown in the console: never in the clear, only its length.
     static QString redactedKey(const QString &key);
+    // An endpoint shown in the console: a deployment may carry a key in it
+    // (user:pass@, ?key=), so the user-info and every query value are hidden.
+    static QString redactedEndpoint(const QString &endpoint);
 
 private:
     void fetchAndActivate();

@@ -256,9 +256,10 @@ BaseScreen {
 
         ParallelAnimation {
             id: ratingEntrance
-            // A spring: quick overshoot, settling back (damping 0.3, initial velocity 5).
+            // A spring: quick overshoot, settling back (damping 0.3, initial velocity 5);
+            // the card fades in over the same half second.
             NumberAnimation { target: ratingPopup; property: "scale"; from: 0.8; to: 1; duration: 500; easing.type: Easing.OutElastic; easing.amplitude: 1.0; easing.period: 0.45 }
-            NumberAnimation { target: ratingPopup; property: "opacity"; to: 1; duration: 200 }
+            NumberAnimation { target: ratingPopup; property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.OutCubic }
         }
     }
 

@@ -167,7 +167,7 @@ void HomeViewController::addPhotos(const QList<ReceivedFile> &files, qint64 room
     for (const ReceivedFile &file : files) {
         if (added >= room)
             break;
-        auto photo = PhotoPreparation::prepare(file.path, int(limits.maxWidth), int(limits.maxHeight));
+        auto photo = PhotoPreparation::prepare(file.path, double(limits.maxWidth), double(limits.maxHeight));
         if (!photo)
             continue; // not a picture we can read: left out without a word
         photo->temporaryFile = file.temporary;

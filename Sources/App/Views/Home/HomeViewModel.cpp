@@ -1,5 +1,6 @@
 #include "Views/Home/HomeViewModel.h"
 
+#include "Bases/Saturating.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -52,13 +53,13 @@ void HomeViewModel::applyRefresh(const Result<qint64> &answer, const std::functi
     const qint64 stored = userDefault.dailyUsage.get().time;
     Console::line(QStringLiteral("LOG TIME: REAL TIME: %1").arg(now));
     Console::line(QStringLiteral("LOG TIME: USER TIME OLD: %1").arg(stored));
-    Console::line(QStringLiteral("LOG TIME: : %1").arg(now - stored));
+    Console::line(QStringLiteral("LOG TIME: : %1").arg(Saturating::sub(now, stored)));
 
     if (stored == 0)
         userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
 
     // The boundary itself stays in the old window; a clock behind the window keeps it.
-    if (now - userDefault.dailyUsage.get().time > WindowSeconds) {
+    if (Saturating::sub(now, userDefault.dailyUsage.get().time) > WindowSeconds) {
         userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
         userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = 0; });
         m_modelManager.updateUsageLeft();

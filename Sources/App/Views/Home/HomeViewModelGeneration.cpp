@@ -2,6 +2,7 @@
 
 #include "Views/Home/HomeViewModel.h"
 
+#include "Bases/Saturating.h"
 #include "Services/App/AppRouter.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Options/ModelManager.h"
@@ -133,7 +134,7 @@ void HomeViewModel::handleReply(const std::optional<QString> &text, const Genera
         completion(data.error()); // not counted
         return;
     }
-    userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count += 1; });
+    userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
     m_modelManager.updateUsageLeft();
     completion(data.value());
 }
