@@ -18,6 +18,8 @@ build_pkgs=(
   qml6-module-qt-labs-folderlistmodel
   # Desktop integration: link opening, the scheme handler, the screen saver.
   xdg-utils libqt6dbus6
+  # The caption service key in the desktop's keyring (Secret Service).
+  qtkeychain-qt6-dev libqt6keychain1
   fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji fontconfig
   libgl1-mesa-dri xvfb xauth
 )
@@ -26,8 +28,9 @@ test_pkgs=(
   nginx-light libnginx-mod-nchan
   chrony
   libvips-tools
-  # The real desktop in the tests: GLib's gio, a private session bus.
-  libglib2.0-bin dbus
+  # The real desktop in the tests: GLib's gio, a private session bus, a
+  # keyring answering the Secret Service API on it.
+  libglib2.0-bin dbus gnome-keyring
 )
 
 pkgs=("${build_pkgs[@]}")

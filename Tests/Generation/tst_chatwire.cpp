@@ -1,5 +1,7 @@
 #include "Services/Generation/ChatWire.h"
+#include "Support/TestData.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -253,18 +255,28 @@ private Q_SLOTS:
         QTest::newRow("unknown members ignored") << text(extra) << 1;
         QTest::newRow("created beyond 2^53") << QByteArray(text(valid)).replace("1718000000", "9007199254740993") << 1;
 
-        QTest::newRow("no usage") << text(without(valid, "usage")) << -1;
-        QTest::newRow("usage null") << text(with(valid, "usage", QJsonValue::Null)) << -1;
+        // Members nothing reads may be absent, null or of another type: servers differ there.
+        QTest::newRow("no usage") << text(without(valid, "usage")) << 1;
+        QTest::newRow("usage null") << text(with(valid, "usage", QJsonValue::Null)) << 1;
         QTest::newRow("usage without total_tokens")
-            << text(with(valid, "usage", without(valid["usage"].toObject(), "total_tokens"))) << -1;
-        QTest::newRow("finish_reason null") << text(withChoice(valid, "finish_reason", QJsonValue::Null)) << -1;
+            << text(with(valid, "usage", without(valid["usage"].toObject(), "total_tokens"))) << 1;
+        QTest::newRow("finish_reason null") << text(withChoice(valid, "finish_reason", QJsonValue::Null)) << 1;
+        QTest::newRow("no id, object, created, model")
+            << text(without(without(without(without(valid, "id"), "object"), "created"), "model")) << 1;
+        QTest::newRow("role missing") << text(withMessage(valid, "role", QJsonValue::Undefined)) << 1;
+        QTest::newRow("created 1.5") << QByteArray(text(valid)).replace("1718000000", "1.5") << 1;
+        QTest::newRow("created a string") << QByteArray(text(valid)).replace("1718000000", "\"1718000000\"") << 1;
+        QTest::newRow("index 0.5") << text(withChoice(valid, "index", 0.5)) << 1;
+        QTest::newRow("second choice without index") << text(secondBad) << 2;
+
+        // What the app reads stays strict.
+        QTest::newRow("no choices") << text(without(valid, "choices")) << -1;
+        QTest::newRow("choices null") << text(with(valid, "choices", QJsonValue::Null)) << -1;
+        QTest::newRow("content missing") << text(withMessage(valid, "content", QJsonValue::Undefined)) << -1;
+        QTest::newRow("content a number") << text(withMessage(valid, "content", 7)) << -1;
         QTest::newRow("content null") << text(withMessage(valid, "content", QJsonValue::Null)) << -1;
         QTest::newRow("content an object") << text(withMessage(valid, "content", QJsonObject{{"data", 1}})) << -1;
         QTest::newRow("message missing") << text(withChoice(valid, "message", QJsonValue::Undefined)) << -1;
-        QTest::newRow("created 1.5") << QByteArray(text(valid)).replace("1718000000", "1.5") << -1;
-        QTest::newRow("created a string") << QByteArray(text(valid)).replace("1718000000", "\"1718000000\"") << -1;
-        QTest::newRow("index 0.5") << text(withChoice(valid, "index", 0.5)) << -1;
-        QTest::newRow("second choice without index") << text(secondBad) << -1;
         QTest::newRow("choices an object") << text(with(valid, "choices", QJsonObject())) << -1;
         QTest::newRow("service error document")
             << QByteArray(R"({"error":{"message":"Incorrect API key provided","type":"invalid_request_error","code":"invalid_api_key"}})")
@@ -358,6 +370,75 @@ private Q_SLOTS:
             QVERIFY(!payload.error().description.isEmpty());
             return;
         }
+        QStringList decoded;
+        for (const DescriptionItem &item : payload.value().data)
+            decoded << item.describe;
+        QCOMPARE(decoded, captions);
+    }
+
+    // Replies as each server documents them: the same captions come out of all.
+    void repliesFromRealServers_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"openai", "llamacpp", "ollama", "vllm", "lmstudio", "minimal", "nulls"})
+            QTest::newRow(name) << QStringLiteral("replies/%1.json").arg(QLatin1String(name));
+    }
+
+    void repliesFromRealServers()
+    {
+        QFETCH(QString, file);
+        QFile fixture(testDataPath(file));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const Result<ResponseModel> reply = ResponseModel::decode(fixture.readAll());
+        if (!reply.ok())
+            QFAIL(qPrintable(reply.error().description));
+        QCOMPARE(reply.value().choices.size(), 1);
+        const Result<ResponseData> payload = ResponseData::decodeContent(reply.value().choices[0].message.content);
+        if (!payload.ok())
+            QFAIL(qPrintable(payload.error().description));
+        QCOMPARE(payload.value().data,
+                 (QList<DescriptionItem>{{QStringLiteral("Golden hour glow 🌅")},
+                                         {QStringLiteral("Weekend mode: on #sunset")}}));
+    }
+
+    void payloadExtraction_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("captions"); // empty: a decoding error
+
+        const QString one = QStringLiteral("{\"data\":[{\"describe\":\"One\"}]}");
+        const QString two = QStringLiteral("{\"data\":[{\"describe\":\"Two\"}]}");
+        QTest::newRow("plain JSON") << one << QStringList{"One"};
+        QTest::newRow("plain JSON with spaces around") << "\n  " + one + "  \n" << QStringList{"One"};
+        QTest::newRow("fenced with json") << "```json\n" + one + "\n```" << QStringList{"One"};
+        QTest::newRow("fenced with JSON, prose around") << "Sure!\n```JSON\n" + one + "\n```\nEnjoy." << QStringList{"One"};
+        QTest::newRow("fenced without a tag") << "```\n" + one + "\n```" << QStringList{"One"};
+        QTest::newRow("prose around one object") << "Here you go: " + one + " Hope it helps." << QStringList{"One"};
+        QTest::newRow("braces inside strings")
+            << QStringLiteral("Note {not json} then {\"data\":[{\"describe\":\"Curly } and { inside\"}]} end")
+            << QStringList{"Curly } and { inside"};
+        QTest::newRow("two objects: the first wins") << "First " + one + " and then " + two << QStringList{"One"};
+        QTest::newRow("two fenced blocks: the first wins")
+            << "```json\n" + one + "\n```\n```json\n" + two + "\n```" << QStringList{"One"};
+        QTest::newRow("no object at all") << QStringLiteral("Golden hour, no JSON here") << QStringList();
+        QTest::newRow("unbalanced object") << QStringLiteral("Here: {\"data\":[{\"describe\":\"x\"}]") << QStringList();
+        QTest::newRow("fence left open") << QStringLiteral("```json\n{\"data\":[") << QStringList();
+        QTest::newRow("the object found is not a payload") << QStringLiteral("Result: {\"captions\":[]}") << QStringList();
+        QTest::newRow("empty") << QString() << QStringList();
+    }
+
+    void payloadExtraction()
+    {
+        QFETCH(QString, content);
+        QFETCH(QStringList, captions);
+        const Result<ResponseData> payload = ResponseData::decodeContent(content);
+        if (captions.isEmpty()) {
+            QVERIFY(!payload.ok());
+            QCOMPARE(payload.error().domain, QStringLiteral("DecodingError"));
+            return;
+        }
+        if (!payload.ok())
+            QFAIL(qPrintable(payload.error().description));
         QStringList decoded;
         for (const DescriptionItem &item : payload.value().data)
             decoded << item.describe;

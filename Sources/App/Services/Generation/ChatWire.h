@@ -133,6 +133,12 @@ struct ResponseData
     QList<DescriptionItem> data; // in display order
 
     static Result<ResponseData> decode(const QByteArray &json);
+    // The first choice's text as models write it: a JSON document on its own,
+    // or one inside a fenced block (```json … ```), or the first balanced JSON
+    // object in prose around it. Anything else fails as decode() does.
+    static Result<ResponseData> decodeContent(const QString &content);
+    // Just the extraction: the JSON text decodeContent() decodes.
+    [[nodiscard]] static QByteArray payloadOf(const QString &content);
     [[nodiscard]] QString describe() const;
     friend bool operator==(const ResponseData &, const ResponseData &) = default;
 };

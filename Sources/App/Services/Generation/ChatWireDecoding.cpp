@@ -1,7 +1,11 @@
-// Strict decoding of the service's reply and of the caption payload: every
-// member listed for a type is required, non-null and of its JSON type, integers
-// are whole numbers, unknown members are ignored, and one bad element fails
-// the whole document.
+// Decoding of the service's reply and of the caption payload. What the app
+// reads is strict: `choices`, each choice's `message` and its `content` string,
+// the payload's `data` and each `describe` are required, non-null and of their
+// JSON type, and one bad element fails the whole document. What nothing reads
+// (the reply's id, object, created, model, usage, a choice's index and
+// finish_reason, a message's role) is taken when it is there with its type and
+// otherwise left at its default: OpenAI-compatible servers differ there.
+// Unknown members are ignored.
 #include "Services/Generation/ChatWire.h"
 
 #include "Services/Generation/GenerationErrors.h"
@@ -11,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -71,41 +76,57 @@ Result<T> decodeDocument(const QByteArray &bytes, const char *typeName, Read rea
     return value;
 }
 
-UsageModel readUsage(JsonReader &r)
+// An informational member: its value when present with its type, else the default.
+QString looseString(const QJsonObject &object, const char *key)
 {
-    UsageModel m;
-    m.prompt_tokens = r.int64("prompt_tokens");
-    m.completion_tokens = r.int64("completion_tokens");
-    m.total_tokens = r.int64("total_tokens");
-    return m;
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
 }
 
-MessageResponse readMessage(JsonReader &r)
+qint64 looseInt64(const QJsonObject &object, const char *key)
+{
+    qint64 result = 0;
+    return JsonReader::toInt64(object.value(QLatin1String(key)), &result) ? result : 0;
+}
+
+UsageModel looseUsage(const QJsonObject &object)
+{
+    const QJsonObject usage = object.value(QLatin1String("usage")).toObject();
+    return UsageModel{looseInt64(usage, "prompt_tokens"), looseInt64(usage, "completion_tokens"),
+                      looseInt64(usage, "total_tokens")};
+}
+
+MessageResponse readMessage(JsonReader &r, const QJsonObject &object)
 {
     MessageResponse m;
-    m.role = r.string("role");
+    m.role = looseString(object, "role");
     m.content = r.string("content");
     return m;
 }
 
-ChoicesModel readChoice(JsonReader &r)
+ChoicesModel readChoice(JsonReader &r, const QJsonObject &object)
 {
     ChoicesModel m;
-    m.message = nested(r, "message", readMessage);
-    m.finish_reason = r.string("finish_reason");
-    m.index = r.int64("index");
+    const QJsonValue message = r.member("message");
+    m.message = nested(r, "message", [&message](JsonReader &child) { return readMessage(child, message.toObject()); });
+    m.finish_reason = looseString(object, "finish_reason");
+    m.index = looseInt64(object, "index");
     return m;
 }
 
-ResponseModel readResponse(JsonReader &r)
+ResponseModel readResponse(JsonReader &r, const QJsonObject &object)
 {
     ResponseModel m;
-    m.id = r.string("id");
-    m.object = r.string("object");
-    m.created = r.int64("created");
-    m.model = r.string("model");
-    m.usage = nested(r, "usage", readUsage);
-    m.choices = listOf(r, "choices", readChoice);
+    m.id = looseString(object, "id");
+    m.object = looseString(object, "object");
+    m.created = looseInt64(object, "created");
+    m.model = looseString(object, "model");
+    m.usage = looseUsage(object);
+    const QJsonArray choices = object.value(QLatin1String("choices")).toArray();
+    qsizetype at = 0;
+    m.choices = listOf(r, "choices", [&choices, &at](JsonReader &child) {
+        return readChoice(child, choices.at(at++).toObject());
+    });
     return m;
 }
 
@@ -124,12 +145,95 @@ ResponseData readResponseData(JsonReader &r)
 
 Result<ResponseModel> ResponseModel::decode(const QByteArray &json)
 {
-    return decodeDocument<ResponseModel>(json, "ResponseModel", readResponse);
+    Result<QJsonValue> parsed = parse(json);
+    if (!parsed)
+        return parsed.error();
+    const QJsonObject object = parsed.value().toObject();
+    JsonReader reader(parsed.value(), QStringLiteral("ResponseModel"));
+    ResponseModel value = readResponse(reader, object);
+    if (!reader.ok())
+        return GenerationErrors::decoding(reader.error());
+    return value;
 }
 
 Result<ResponseData> ResponseData::decode(const QByteArray &json)
 {
     return decodeDocument<ResponseData>(json, "ResponseData", readResponseData);
+}
+
+namespace {
+bool isJsonDocument(const QByteArray &text)
+{
+    QJsonParseError error{};
+    QJsonDocument::fromJson(text, &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+// The first ``` fence's body, with an optional "json" tag after the opening fence.
+std::optional<QByteArray> fencedBlock(const QByteArray &text)
+{
+    const qsizetype open = text.indexOf("```");
+    if (open < 0)
+        return std::nullopt;
+    qsizetype start = open + 3;
+    if (text.mid(start, 4).toLower() == "json")
+        start += 4;
+    const qsizetype close = text.indexOf("```", start);
+    if (close < 0)
+        return std::nullopt;
+    return text.mid(start, close - start).trimmed();
+}
+
+// The first {...} whose braces balance (braces inside strings do not count)
+// and which is a JSON document by itself.
+std::optional<QByteArray> firstBalancedObject(const QByteArray &text)
+{
+    for (qsizetype open = text.indexOf('{'); open >= 0; open = text.indexOf('{', open + 1)) {
+        int depth = 0;
+        bool inString = false;
+        bool escaped = false;
+        for (qsizetype i = open; i < text.size(); ++i) {
+            const char c = text.at(i);
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+                continue;
+            }
+            if (c == '"') {
+                inString = true;
+            } else if (c == '{') {
+                ++depth;
+            } else if (c == '}' && --depth == 0) {
+                const QByteArray candidate = text.mid(open, i - open + 1);
+                if (isJsonDocument(candidate))
+                    return candidate;
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+QByteArray ResponseData::payloadOf(const QString &content)
+{
+    const QByteArray text = content.toUtf8();
+    if (isJsonDocument(text))
+        return text;
+    if (const auto fenced = fencedBlock(text); fenced && isJsonDocument(*fenced))
+        return *fenced;
+    if (const auto object = firstBalancedObject(text))
+        return *object;
+    return text; // fails to decode, as any prose does
+}
+
+Result<ResponseData> ResponseData::decodeContent(const QString &content)
+{
+    return decode(payloadOf(content));
 }
 
 QString ResponseData::describe() const

@@ -129,7 +129,7 @@ void HomeViewModel::handleReply(const std::optional<QString> &text, const Genera
         completion(generateError());
         return;
     }
-    Result<ResponseData> data = ResponseData::decode(text->toUtf8());
+    Result<ResponseData> data = ResponseData::decodeContent(*text);
     if (!data.ok()) {
         completion(data.error()); // not counted
         return;
