@@ -1,0 +1,108 @@
+// The text-generation service's reply: the chat-completion document, then the
+// caption payload in its first choice's text. The input is read three ways,
+// as the reply, as a bare payload, and as a choice's text (a payload alone,
+// fenced, or inside prose).
+
+#include "FuzzSupport.h"
+
+#include "Services/Generation/ChatWire.h"
+#include "Services/RemoteConfig/RemoteConfigModels.h"
+
+#include <concepts>
+#include <optional>
+
+namespace {
+// The decoding of a choice's text (fenced blocks, prose around the JSON) is
+// fuzzed as soon as ResponseData has it; until then these are no-ops.
+template <typename T>
+concept DecodesContent = requires(const QString &content) {
+    { T::decodeContent(content) } -> std::same_as<Result<T>>;
+};
+template <typename T>
+concept ExtractsPayload = requires(const QString &content) {
+    { T::payloadOf(content) } -> std::same_as<QByteArray>;
+};
+
+template <typename T>
+std::optional<Result<T>> decodeContent(const QString &content)
+{
+    if constexpr (DecodesContent<T>)
+        return T::decodeContent(content);
+    else
+        return std::nullopt;
+}
+
+template <typename T>
+void checkPayloadIsPartOf(const QString &content)
+{
+    if constexpr (ExtractsPayload<T>) {
+        const QByteArray payload = T::payloadOf(content);
+        Fuzz::check(content.toUtf8().contains(payload), "the extracted payload is not part of the text");
+    }
+}
+
+void checkPayload(const ResponseData &payload)
+{
+    const QString described = payload.describe();
+    Fuzz::check(described.startsWith(QLatin1String("ResponseData(data: [")), "a payload description without its type");
+    for (const DescriptionItem &item : payload.data)
+        Fuzz::check(described.contains(RemoteConfigText::quoted(item.describe)), "a caption missing from the description");
+}
+
+// A choice's text: whatever decodes from it must be a payload, and a text that
+// is a payload by itself must read the same alone, fenced and inside prose.
+void checkContent(const QString &content)
+{
+    checkPayloadIsPartOf<ResponseData>(content);
+    const std::optional<Result<ResponseData>> fromContent = decodeContent<ResponseData>(content);
+    if (!fromContent)
+        return;
+    if (fromContent->ok())
+        checkPayload(fromContent->value());
+
+    const QByteArray bare = content.toUtf8();
+    const Result<ResponseData> direct = ResponseData::decode(bare);
+    if (!direct.ok())
+        return;
+    Fuzz::check(fromContent->ok() && fromContent->value() == direct.value(),
+                "a bare payload reads differently as a choice's text");
+    // A fence inside the payload's own texts would end the wrapping fence early.
+    if (bare.contains("```"))
+        return;
+    const auto fenced =
+        decodeContent<ResponseData>(QStringLiteral("Here are your captions:\n```json\n") + content + QStringLiteral("\n```\n"));
+    Fuzz::check(fenced->ok() && fenced->value() == direct.value(), "a fenced payload reads differently");
+    if (!bare.trimmed().startsWith('{'))
+        return;
+    const auto inProse =
+        decodeContent<ResponseData>(QStringLiteral("Sure! Here they are: ") + content + QStringLiteral(" Enjoy."));
+    Fuzz::check(inProse->ok() && inProse->value() == direct.value(), "a payload inside prose reads differently");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Fuzz::quietQt();
+    const QByteArray bytes = Fuzz::bytes(data, size);
+
+    const Result<ResponseModel> reply = ResponseModel::decode(bytes);
+    if (reply.ok()) {
+        for (const ChoicesModel &choice : reply.value().choices) {
+            const Result<ResponseData> payload = ResponseData::decode(choice.message.content.toUtf8());
+            if (payload.ok())
+                checkPayload(payload.value());
+        }
+        if (!reply.value().choices.isEmpty())
+            checkContent(reply.value().choices.first().message.content);
+    } else {
+        Fuzz::check(!reply.error().description.isEmpty(), "a refused reply says why");
+    }
+
+    const Result<ResponseData> payload = ResponseData::decode(bytes);
+    if (payload.ok())
+        checkPayload(payload.value());
+
+    if (Fuzz::isCleanUtf8(bytes))
+        checkContent(QString::fromUtf8(bytes));
+    return 0;
+}
