@@ -122,7 +122,7 @@ private Q_SLOTS:
         QStringList drawn;
         for (const QVariant &item : bare->items())
             drawn << item.toMap().value("title", item.toMap().value("text")).toString();
-        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "OUR APPS", "ABOUT"}));
+        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "OUR APPS", "ABOUT", "SERVICE", "Caption service"}));
     }
 
     void rowActions_data()

@@ -1,5 +1,6 @@
 #include "Support/TestApp.h"
 
+#include "Services/CaptionService/SecretStore.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Support/TestData.h"
@@ -38,6 +39,8 @@ void TestApp::build()
         time = client.get();
         return client;
     };
+    // No desktop keyring in tests: the caption service's key goes to its owner-only file.
+    deps.makeKeyring = [](AppServices &) -> std::unique_ptr<SecretStore> { return nullptr; };
     services = std::make_unique<AppServices>(std::move(deps));
 }
 

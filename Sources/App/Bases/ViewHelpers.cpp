@@ -80,6 +80,12 @@ const QHash<QString, char16_t> &symbols()
         {QStringLiteral("folder"), 0xe2c7},             // folder
         {QStringLiteral("exclamationmark.triangle"), 0xe002}, // warning
         {QStringLiteral("magnifyingglass"), 0xe8b6},    // search
+        {QStringLiteral("eye"), 0xe8f4},                // visibility
+        {QStringLiteral("eye.slash"), 0xe8f5},          // visibility_off
+        {QStringLiteral("checkmark.circle"), 0xe86c},   // check_circle
+        {QStringLiteral("xmark.circle"), 0xe000},       // error
+        {QStringLiteral("server.rack"), 0xe875},        // dns
+        {QStringLiteral("arrow.uturn.backward"), 0xe166}, // undo
     };
     return table;
 }

@@ -3,7 +3,11 @@
 
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/Platform.h"
+#include "Platform/Keychain/KeychainSecretStore.h"
 #include "Services/App/AppRouter.h"
+#include "Services/CaptionService/CaptionServiceSettings.h"
+#include "Services/CaptionService/FileSecretStore.h"
+#include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
@@ -14,6 +18,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Views/Home/HomeViewModel.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 
@@ -29,6 +34,10 @@ AppServices::~AppServices()
     // Users before what they use.
     m_homeViewModel.reset();
     m_apiClient.reset();
+    m_serviceProbe.reset();
+    m_captionService.reset();
+    m_secretFile.reset();
+    m_keyring.reset();
     m_networkTime.reset();
     m_modelManager.reset();
     m_remoteConfigManager.reset();
@@ -105,8 +114,10 @@ HomeViewModel &AppServices::homeViewModel()
 
 APIClient &AppServices::apiClient()
 {
-    if (!m_apiClient)
+    if (!m_apiClient) {
         m_apiClient = std::make_unique<APIClient>(remoteConfig(), network(), deployment().localApiKey);
+        m_apiClient->setUserService(&captionService());
+    }
     return *m_apiClient;
 }
 
@@ -122,4 +133,23 @@ MailController &AppServices::mailController()
     if (!m_mailController)
         m_mailController = std::make_unique<MailController>(platform());
     return *m_mailController;
+}
+
+CaptionServiceSettings &AppServices::captionService()
+{
+    if (!m_captionService) {
+        m_keyring = m_deps.makeKeyring ? m_deps.makeKeyring(*this)
+                                       : std::make_unique<KeychainSecretStore>(QStringLiteral("Quillora"));
+        m_secretFile = std::make_unique<FileSecretStore>(QDir(dataDir()).filePath(QStringLiteral("secrets")));
+        m_captionService = std::make_unique<CaptionServiceSettings>(userDefault(), m_keyring.get(), *m_secretFile);
+        m_captionService->load();
+    }
+    return *m_captionService;
+}
+
+ServiceProbe &AppServices::serviceProbe()
+{
+    if (!m_serviceProbe)
+        m_serviceProbe = std::make_unique<ServiceProbe>(network());
+    return *m_serviceProbe;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class APIClient;
+class CaptionServiceSettings;
 class HomeViewModel;
 class MailController;
 class ModelManager;
@@ -19,6 +20,8 @@ class QNetworkAccessManager;
 class RemoteConfigClient;
 class RemoteConfigManager;
 class Scheduler;
+class SecretStore;
+class ServiceProbe;
 class ThumbnailStore;
 class UserDefaultService;
 
@@ -40,6 +43,10 @@ public:
         // Fakes for tests; null: the real clients for the deployment.
         std::function<std::unique_ptr<RemoteConfigClient>(AppServices &)> makeConfigClient;
         std::function<std::unique_ptr<NetworkTimeClient>(AppServices &)> makeTimeClient;
+        // The keyring for the caption service's key; null: the desktop's
+        // (Secret Service). A function answering nullptr means "no keyring":
+        // the key goes to the owner-only file.
+        std::function<std::unique_ptr<SecretStore>(AppServices &)> makeKeyring;
     };
 
     explicit AppServices(Dependencies dependencies, QObject *parent = nullptr);
@@ -62,6 +69,9 @@ public:
     APIClient &apiClient();
     ThumbnailStore &thumbnails();
     MailController &mailController();
+    // The user's own caption service; its stored key is read on first use.
+    CaptionServiceSettings &captionService();
+    ServiceProbe &serviceProbe();
 
 private:
     Dependencies m_deps;
@@ -76,4 +86,8 @@ private:
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<HomeViewModel> m_homeViewModel;
     std::unique_ptr<MailController> m_mailController;
+    std::unique_ptr<SecretStore> m_keyring;
+    std::unique_ptr<SecretStore> m_secretFile;
+    std::unique_ptr<CaptionServiceSettings> m_captionService;
+    std::unique_ptr<ServiceProbe> m_serviceProbe;
 };

@@ -1,6 +1,7 @@
 #include "Services/Generation/APIClient.h"
 
 #include "Services/App/AppRouter.h"
+#include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -53,11 +54,19 @@ Error APIClient::noDataError()
 void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
 {
     // Every value as the configuration holds it now; nothing is kept between calls.
-    const QString endpoint = m_remoteConfig.apiEndpointPublisher().value();
-    const QString key =
+    QString endpoint = m_remoteConfig.apiEndpointPublisher().value();
+    QString key =
         m_remoteConfig.isUsingLocalKeyPublisher().value() ? m_localKey : m_remoteConfig.apiKeyPublisher().value();
     AIRequest request;
     request.model = m_remoteConfig.serverModelPublisher().value();
+    if (m_userService) {
+        if (const QString own = m_userService->endpoint(); !own.isEmpty())
+            endpoint = own;
+        if (const QString own = m_userService->key(); !own.isEmpty())
+            key = own;
+        if (const QString own = m_userService->model(); !own.isEmpty())
+            request.model = own;
+    }
     request.messages = {Message::system(m_remoteConfig.promptConfigPulisher().value().systemt),
                         Message::user(content)};
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class CaptionServiceSettings;
 class QNetworkAccessManager;
 class RemoteConfigManager;
 
@@ -36,6 +37,10 @@ public:
 
     void sendChatRequest(const QList<ContentItem> &content, Completion completion);
 
+    // The service the user set in the app: each of its values that is set
+    // wins over the configuration's (the key also over the local-key switch).
+    void setUserService(const CaptionServiceSettings *userService) { m_userService = userService; }
+
     // "No data": the reply had no choice.
     static Error noDataError();
 
@@ -49,5 +54,6 @@ private:
     RemoteConfigManager &m_remoteConfig;
     QNetworkAccessManager &m_network;
     QString m_localKey;
+    const CaptionServiceSettings *m_userService = nullptr;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
 };

@@ -12,6 +12,8 @@ enum class Key {
     idLogo,
     dailyUsage,
     ratingConfig,
+    serviceEndpoint,
+    serviceModel,
 };
 
 [[nodiscard]] constexpr QLatin1String keyText(Key key)
@@ -25,6 +27,8 @@ enum class Key {
     case Key::idLogo: return QLatin1String("idLogo");
     case Key::dailyUsage: return QLatin1String("dailyUsage");
     case Key::ratingConfig: return QLatin1String("ratingConfig");
+    case Key::serviceEndpoint: return QLatin1String("serviceEndpoint");
+    case Key::serviceModel: return QLatin1String("serviceModel");
     }
     return QLatin1String();
 }

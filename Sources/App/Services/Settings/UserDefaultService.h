@@ -38,4 +38,7 @@ public:
     UserDefaultWrapper<RatingModel> ratingConfig{m_store, Key::ratingConfig, RatingModel{}};
     UserDefaultWrapper<QString> idLogo{m_store, Key::idLogo, QString()};
     UserDefaultWrapper<DailyUsageModel> dailyUsage{m_store, Key::dailyUsage, DailyUsageModel{}};
+    // The user's own caption service (its key lives in a SecretStore, never here).
+    UserDefaultWrapper<QString> serviceEndpoint{m_store, Key::serviceEndpoint, QString()};
+    UserDefaultWrapper<QString> serviceModel{m_store, Key::serviceModel, QString()};
 };

@@ -8,6 +8,7 @@
 #include "Services/Support/Console.h"
 #include "Views/Home/HomeViewModel.h"
 #include "Views/Logo/LogoViewController.h"
+#include "Views/Service/CaptionServiceViewController.h"
 
 #include <QPointer>
 
@@ -41,7 +42,8 @@ SettingViewController::RowDecoration SettingViewController::decoration(int secti
     RowDecoration d;
     d.hairline = row > 0;
     d.roundTop = row == 0;
-    d.roundBottom = (row == rowCount - 1 && row > 0) || (section == AppSection && rowCount == 1);
+    d.roundBottom = (row == rowCount - 1 && row > 0) ||
+                    ((section == AppSection || section == ServiceSection) && rowCount == 1);
     return d;
 }
 
@@ -70,6 +72,8 @@ QVariantList SettingViewController::items() const
     header(QStringLiteral("ABOUT"));
     for (int i = 0; i < m_abouts.size(); ++i)
         row(AboutSection, i, int(m_abouts.size()), m_abouts[i].icon, m_abouts[i].name);
+    header(QStringLiteral("SERVICE"));
+    row(ServiceSection, 0, 1, QStringLiteral("icon_setting_service"), QStringLiteral("Caption service"));
     return out;
 }
 
@@ -87,6 +91,11 @@ void SettingViewController::rowTapped(int section, int row)
     if (section == AppSection) {
         if (auto *navigation = navigationController())
             navigation->push(new LogoViewController(services), true);
+        return;
+    }
+    if (section == ServiceSection) {
+        if (auto *navigation = navigationController())
+            navigation->push(new CaptionServiceViewController(services), true);
         return;
     }
     if (section == OurAppsSection && row >= 0 && row < m_ourApps.size()) {

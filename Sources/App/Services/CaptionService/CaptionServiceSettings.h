@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class SecretStore;
+class UserDefaultService;
+
+// The caption service the user chose in the app: endpoint, model and key.
+// A value set here wins over the remote configuration's; an empty one falls
+// back to it. The endpoint and the model are preferences; the key is kept in
+// the desktop's keyring, or, where no keyring answers, in a file only its
+// owner can read, and in memory while the app runs. It is never printed.
+class CaptionServiceSettings : public QObject
+{
+    Q_OBJECT
+public:
+    enum class KeyPlace { None, Keyring, File };
+    using Done = std::function<void(bool ok, const QString &error)>;
+
+    static inline const QString KeyName = QStringLiteral("service-key");
+
+    // `keyring` may be null (no keyring support): the file store is used then.
+    CaptionServiceSettings(UserDefaultService &userDefault, SecretStore *keyring, SecretStore &file,
+                           QObject *parent = nullptr);
+
+    [[nodiscard]] QString endpoint() const;
+    [[nodiscard]] QString model() const;
+    [[nodiscard]] QString key() const { return m_key; }
+    [[nodiscard]] KeyPlace keyPlace() const { return m_keyPlace; }
+    [[nodiscard]] bool isKeyLoaded() const { return m_keyLoaded; }
+
+    // Why the text is not an endpoint ("" when it is one, or when it is empty:
+    // empty clears). Only an absolute http or https URL with a host is.
+    [[nodiscard]] static QString endpointProblem(const QString &text);
+    // Plain http to another machine: photos would cross the network unencrypted.
+    [[nodiscard]] static bool travelsUnencrypted(const QString &endpoint);
+
+    // Reads the stored key; changed() follows.
+    void load();
+    // False, and nothing stored, when the text is not an endpoint.
+    bool setEndpoint(const QString &text);
+    void setModel(const QString &text);
+    void setKey(const QString &key, Done done = {});
+    // "Use the app's service": all three cleared.
+    void clear(Done done = {});
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void storeInFile(const QString &key, const Done &done);
+
+    UserDefaultService &m_userDefault;
+    SecretStore *m_keyring;
+    SecretStore &m_file;
+    QString m_key;
+    KeyPlace m_keyPlace = KeyPlace::None;
+    bool m_keyLoaded = false;
+    quint64 m_keyGeneration = 0;
+};

@@ -1,0 +1,207 @@
+#include "Services/CaptionService/ServiceProbe.h"
+
+#include "Services/App/AppRouter.h"
+#include "Services/Generation/ChatWire.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+namespace {
+QString networkMessage(QNetworkReply::NetworkError error, const QUrl &url, const QString &fallback)
+{
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Server not found: %1").arg(url.host());
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Connection refused by %1").arg(url.authority());
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("The server closed the connection");
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("Secure connection failed: %1").arg(fallback);
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("No answer in time");
+    default:
+        return fallback;
+    }
+}
+
+QUrl absoluteUrl(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return {};
+    return url;
+}
+} // namespace
+
+ServiceProbe::ServiceProbe(QNetworkAccessManager &network, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+{
+}
+
+QUrl ServiceProbe::modelsUrl(const QString &endpoint)
+{
+    QUrl url = absoluteUrl(endpoint);
+    if (url.isEmpty())
+        return {};
+    QString path = url.path();
+    const qsizetype v1 = path.indexOf(QLatin1String("/v1/"));
+    if (v1 >= 0)
+        path = path.left(v1);
+    else if (path.endsWith(QLatin1String("/chat/completions")))
+        path.chop(int(QLatin1String("/chat/completions").size()));
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/v1/models"));
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+QString ServiceProbe::serviceMessage(const QByteArray &body)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    const QJsonValue error = object.value(QLatin1String("error"));
+    if (error.isObject())
+        return error.toObject().value(QLatin1String("message")).toString().left(500);
+    if (error.isString())
+        return error.toString().left(500);
+    return object.value(QLatin1String("message")).toString().left(500);
+}
+
+QString ServiceProbe::describe(const Outcome &outcome)
+{
+    if (outcome.ok)
+        return QStringLiteral("Connected: %1 answered in %2 ms").arg(outcome.model).arg(outcome.elapsedMs);
+    if (outcome.httpStatus > 0) {
+        return outcome.message.isEmpty() ? QStringLiteral("HTTP %1").arg(outcome.httpStatus)
+                                         : QStringLiteral("HTTP %1: %2").arg(outcome.httpStatus).arg(outcome.message);
+    }
+    return outcome.message;
+}
+
+void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray *body,
+                        std::function<void(int, const QByteArray &, const QString &)> done)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setRawHeader("Accept", "application/json");
+    if (!key.isEmpty())
+        request.setRawHeader("Authorization", AppRouter::bearer.toUtf8() + key);
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setRawHeader("Content-Type", "application/json");
+        reply = m_network.post(request, *body);
+    } else {
+        reply = m_network.get(request);
+    }
+
+    // One deadline for the whole exchange, whatever the transfer does.
+    auto timedOut = std::make_shared<bool>(false);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    deadline->start(m_timeoutMs);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > MaxReplyBytes)
+            reply->abort();
+    });
+    const int seconds = (m_timeoutMs + 999) / 1000;
+    connect(reply, &QNetworkReply::finished, this, [reply, url, timedOut, seconds, done = std::move(done)] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->read(MaxReplyBytes);
+        if (*timedOut)
+            return done(0, {}, QStringLiteral("No answer within %1 s").arg(seconds));
+        if (status == 0)
+            return done(0, {}, networkMessage(reply->error(), url, reply->errorString()));
+        done(status, bytes, {});
+    });
+}
+
+void ServiceProbe::testConnection(const QString &endpoint, const QString &model, const QString &key,
+                                  Completion completion)
+{
+    const QUrl url = absoluteUrl(endpoint);
+    if (url.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [completion] { completion(Outcome{false, {}, 0, 0, QStringLiteral("No service address")}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const QJsonObject request{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("messages"),
+         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                {QStringLiteral("content"), QStringLiteral("Reply with the single word OK.")}}}},
+        {QStringLiteral("max_tokens"), 8},
+    };
+    const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    send(url, key.toUtf8(), &body,
+         [clock, model, completion = std::move(completion)](int status, const QByteArray &reply, const QString &error) {
+             Outcome outcome;
+             if (status == 0) {
+                 outcome.message = error;
+             } else if (status < 200 || status > 299) {
+                 outcome.httpStatus = status;
+                 outcome.message = serviceMessage(reply);
+             } else if (const Result<ResponseModel> decoded = ResponseModel::decode(reply); !decoded.ok()) {
+                 outcome.message = QStringLiteral("The service answered, but not with a chat reply");
+             } else if (decoded.value().choices.isEmpty()) {
+                 outcome.message = QStringLiteral("The service answered with no reply");
+             } else {
+                 outcome.ok = true;
+                 outcome.model = decoded.value().model.isEmpty() ? model : decoded.value().model;
+                 outcome.elapsedMs = clock->elapsed();
+             }
+             completion(outcome);
+         });
+}
+
+void ServiceProbe::loadModels(const QString &endpoint, const QString &key, ModelsCompletion completion)
+{
+    const QUrl url = modelsUrl(endpoint);
+    if (url.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [completion] { completion({}, QStringLiteral("No service address")); }, Qt::QueuedConnection);
+        return;
+    }
+    send(url, key.toUtf8(), nullptr,
+         [completion = std::move(completion)](int status, const QByteArray &reply, const QString &error) {
+             if (status == 0)
+                 return completion({}, error);
+             if (status < 200 || status > 299) {
+                 const QString message = serviceMessage(reply);
+                 return completion({}, message.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                                                         : QStringLiteral("HTTP %1: %2").arg(status).arg(message));
+             }
+             QStringList models;
+             const QJsonObject object = QJsonDocument::fromJson(reply).object();
+             // OpenAI's {"data":[{"id":…}]}; Ollama's own {"models":[{"name":…}]} too.
+             for (const QJsonValue &item : object.value(QLatin1String("data")).toArray())
+                 models << item.toObject().value(QLatin1String("id")).toString();
+             for (const QJsonValue &item : object.value(QLatin1String("models")).toArray())
+                 models << item.toObject().value(QLatin1String("name")).toString();
+             models.removeAll(QString());
+             models.removeDuplicates();
+             models.sort(Qt::CaseInsensitive);
+             completion(models, models.isEmpty() ? QStringLiteral("The service lists no models") : QString());
+         });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+
+// Questions to a caption service before the user relies on it: one small
+// text-only chat request ("Test connection") and its model list. Neither
+// carries photos nor counts against the daily allowance. Each finishes within
+// the time limit, with what went wrong said plainly.
+class ServiceProbe : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 20000;
+    static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+
+    struct Outcome
+    {
+        bool ok = false;
+        QString model;        // ok: the model that answered
+        qint64 elapsedMs = 0; // ok: request to reply
+        int httpStatus = 0;   // failure with an HTTP answer
+        QString message;      // failure: the service's own message, or the network's
+    };
+    using Completion = std::function<void(const Outcome &)>;
+    using ModelsCompletion = std::function<void(const QStringList &models, const QString &error)>;
+
+    explicit ServiceProbe(QNetworkAccessManager &network, QObject *parent = nullptr);
+
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    [[nodiscard]] int timeout() const { return m_timeoutMs; }
+
+    void testConnection(const QString &endpoint, const QString &model, const QString &key, Completion completion);
+    void loadModels(const QString &endpoint, const QString &key, ModelsCompletion completion);
+
+    // <base>/v1/models for a chat endpoint such as <base>/v1/chat/completions.
+    [[nodiscard]] static QUrl modelsUrl(const QString &endpoint);
+    // {"error":{"message":…}} or {"error":"…"} or {"message":…}; empty otherwise.
+    [[nodiscard]] static QString serviceMessage(const QByteArray &body);
+    // What the user reads about a failed exchange.
+    [[nodiscard]] static QString describe(const Outcome &outcome);
+
+private:
+    struct Exchange;
+    void send(const QUrl &url, const QByteArray &key, const QByteArray *body,
+              std::function<void(int status, const QByteArray &reply, const QString &networkError)> done);
+
+    QNetworkAccessManager &m_network;
+    int m_timeoutMs = DefaultTimeoutMs;
+};

@@ -1,0 +1,200 @@
+#include "Views/Service/CaptionServiceViewController.h"
+
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/Throttle.h"
+#include "Services/App/AppServices.h"
+#include "Services/CaptionService/CaptionServiceSettings.h"
+#include "Services/CaptionService/ServiceProbe.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Support/Console.h"
+
+#include <QPointer>
+
+CaptionServiceViewController::CaptionServiceViewController(AppServices &services, QObject *parent)
+    : BaseViewController(services, parent)
+    , m_backThrottle(std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this))
+{
+    CaptionServiceSettings &settings = services.captionService();
+    m_endpoint = settings.endpoint();
+    m_model = settings.model();
+    m_key = settings.key();
+    // The key may still be on its way from the keyring.
+    connect(&settings, &CaptionServiceSettings::changed, this, [this] {
+        CaptionServiceSettings &current = this->services.captionService();
+        if (m_key.isEmpty() && !current.key().isEmpty()) {
+            m_key = current.key();
+            Q_EMIT formReset();
+        }
+        Q_EMIT stateChanged();
+    });
+}
+
+CaptionServiceViewController::~CaptionServiceViewController() = default;
+
+QUrl CaptionServiceViewController::viewSource() const
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quillora/CaptionServiceView.qml"));
+}
+
+bool CaptionServiceViewController::insecureWarning() const
+{
+    return m_endpointError.isEmpty() && CaptionServiceSettings::travelsUnencrypted(m_endpoint);
+}
+
+QString CaptionServiceViewController::keyNote() const
+{
+    const CaptionServiceSettings &settings = services.captionService();
+    switch (settings.keyPlace()) {
+    case CaptionServiceSettings::KeyPlace::Keyring:
+        return QStringLiteral("The key is kept in your desktop's keyring.");
+    case CaptionServiceSettings::KeyPlace::File:
+        return QStringLiteral("No keyring answered: the key is kept in a file only you can read.");
+    case CaptionServiceSettings::KeyPlace::None:
+        break;
+    }
+    return QStringLiteral("Leave empty for a local service without a key.");
+}
+
+QString CaptionServiceViewController::serviceNote() const
+{
+    const CaptionServiceSettings &settings = services.captionService();
+    const bool own = !settings.endpoint().isEmpty() || !settings.model().isEmpty() || !settings.key().isEmpty();
+    return own ? QStringLiteral("Captions are written by your own service.")
+               : QStringLiteral("Captions are written by the app's service.");
+}
+
+void CaptionServiceViewController::endpointEdited(const QString &text)
+{
+    m_endpoint = text;
+    m_endpointError = CaptionServiceSettings::endpointProblem(text);
+    Q_EMIT stateChanged();
+}
+
+bool CaptionServiceViewController::commitEndpoint()
+{
+    m_endpointError = CaptionServiceSettings::endpointProblem(m_endpoint);
+    const bool stored = services.captionService().setEndpoint(m_endpoint);
+    Q_EMIT stateChanged();
+    return stored;
+}
+
+void CaptionServiceViewController::commitModel()
+{
+    if (m_model.trimmed() != services.captionService().model())
+        services.captionService().setModel(m_model);
+}
+
+void CaptionServiceViewController::commitKey()
+{
+    if (m_key.trimmed() != services.captionService().key())
+        services.captionService().setKey(m_key);
+}
+
+void CaptionServiceViewController::commitAll()
+{
+    commitEndpoint();
+    commitModel();
+    commitKey();
+}
+
+QString CaptionServiceViewController::effectiveEndpoint() const
+{
+    const QString own = services.captionService().endpoint();
+    return own.isEmpty() ? services.remoteConfig().apiEndpointPublisher().value() : own;
+}
+
+QString CaptionServiceViewController::effectiveModel() const
+{
+    const QString own = services.captionService().model();
+    return own.isEmpty() ? services.remoteConfig().serverModelPublisher().value() : own;
+}
+
+QString CaptionServiceViewController::effectiveKey() const
+{
+    const QString own = services.captionService().key();
+    if (!own.isEmpty())
+        return own;
+    RemoteConfigManager &config = services.remoteConfig();
+    return config.isUsingLocalKeyPublisher().value() ? services.deployment().localApiKey : config.apiKeyPublisher().value();
+}
+
+void CaptionServiceViewController::loadModels()
+{
+    if (m_loadingModels)
+        return;
+    commitAll();
+    m_loadingModels = true;
+    m_modelsMessage.clear();
+    Q_EMIT stateChanged();
+    QPointer<CaptionServiceViewController> self(this);
+    services.serviceProbe().loadModels(effectiveEndpoint(), effectiveKey(),
+                                       [self](const QStringList &models, const QString &error) {
+                                           if (!self)
+                                               return;
+                                           self->m_loadingModels = false;
+                                           self->m_models = models;
+                                           // A server without the list leaves the field free.
+                                           self->m_modelsMessage = error.isEmpty() ? QString()
+                                                                                   : QStringLiteral("No model list: ") + error;
+                                           Q_EMIT self->stateChanged();
+                                       });
+}
+
+void CaptionServiceViewController::pickModel(const QString &model)
+{
+    m_model = model;
+    services.captionService().setModel(model);
+    Q_EMIT formReset();
+}
+
+void CaptionServiceViewController::testConnection()
+{
+    if (m_testState == Testing)
+        return;
+    commitAll();
+    if (!m_endpointError.isEmpty()) {
+        m_testState = Failed;
+        m_testResult = m_endpointError;
+        Q_EMIT stateChanged();
+        return;
+    }
+    m_testState = Testing;
+    m_testResult = QStringLiteral("Testing…");
+    Q_EMIT stateChanged();
+    const quint64 run = ++m_testRun;
+    QPointer<CaptionServiceViewController> self(this);
+    services.serviceProbe().testConnection(
+        effectiveEndpoint(), effectiveModel(), effectiveKey(), [self, run](const ServiceProbe::Outcome &outcome) {
+            if (!self || run != self->m_testRun)
+                return;
+            self->m_testState = outcome.ok ? Succeeded : Failed;
+            self->m_testResult = ServiceProbe::describe(outcome);
+            Console::line(QStringLiteral("SERVICE TEST: ") + (outcome.ok ? QStringLiteral("ok") : QStringLiteral("failed")));
+            Q_EMIT self->stateChanged();
+        });
+}
+
+void CaptionServiceViewController::useAppService()
+{
+    services.captionService().clear();
+    m_endpoint.clear();
+    m_model.clear();
+    m_key.clear();
+    m_endpointError.clear();
+    m_models.clear();
+    m_modelsMessage.clear();
+    m_testState = NotTested;
+    m_testResult.clear();
+    ++m_testRun;
+    Q_EMIT formReset();
+    Q_EMIT stateChanged();
+}
+
+void CaptionServiceViewController::backTapped()
+{
+    m_backThrottle->push([this] {
+        commitAll();
+        if (auto *navigation = navigationController())
+            navigation->popViewController(true);
+    });
+}

@@ -1,0 +1,310 @@
+#include "Services/CaptionService/CaptionServiceSettings.h"
+#include "Services/CaptionService/FileSecretStore.h"
+#include "Services/CaptionService/ServiceProbe.h"
+#include "Services/Generation/APIClient.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/LocalChatServer.h"
+#include "Support/TestApp.h"
+#include "Views/Service/CaptionServiceViewController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+const QString UserKey = QStringLiteral("sk-user-7f3a9c2e51");
+const QString RemoteKey = QStringLiteral("sk-remote-0b8d44aa");
+
+// One chat request through the app's client; waits for its completion.
+bool sendOne(APIClient &client)
+{
+    bool done = false;
+    client.sendChatRequest({ContentItem::text(QStringLiteral("hi"))},
+                           [&done](const std::optional<QString> &, const std::optional<Error> &) { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 10000);
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// The user's own caption service: what is accepted as an endpoint, which
+// values a generation uses, the connection test and the model list against a
+// loopback server, and where the key is kept.
+class TestCaptionService : public QObject
+{
+    Q_OBJECT
+
+    LocalChatServer m_user;   // the service the user typed in
+    LocalChatServer m_remote; // the configuration's service
+    std::unique_ptr<TestApp> m_app;
+
+    RemoteConfigManager &config() { return m_app->services->remoteConfig(); }
+    CaptionServiceSettings &settings() { return m_app->services->captionService(); }
+
+    std::optional<ServiceProbe::Outcome> test(const QString &endpoint, const QString &key)
+    {
+        std::optional<ServiceProbe::Outcome> outcome;
+        m_app->services->serviceProbe().testConnection(endpoint, QStringLiteral("probe-model"), key,
+                                                       [&outcome](const ServiceProbe::Outcome &o) { outcome = o; });
+        (void)QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 15000);
+        return outcome;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_user.start());
+        QVERIFY(m_remote.start());
+    }
+
+    void init()
+    {
+        m_user.reset();
+        m_remote.reset();
+        auto entries = TestApp::completeConfig();
+        entries[QStringLiteral("api_endpoint")] = m_remote.url().toString();
+        entries[QStringLiteral("api_key")] = RemoteKey;
+        m_app = std::make_unique<TestApp>(entries);
+        ConsoleSpy quiet;
+        QVERIFY(m_app->waitForConfig());
+        config().serverModelPublisher().accept(QStringLiteral("remote-model"));
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void endpointRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("unencrypted");
+        QTest::newRow("https") << "https://api.example.com/v1/chat/completions" << true << false;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080/v1/chat/completions" << true << false;
+        QTest::newRow("localhost http") << "http://localhost:11434/v1/chat/completions" << true << false;
+        QTest::newRow("IPv6 loopback") << "http://[::1]:8000/v1/chat/completions" << true << false;
+        QTest::newRow("LAN http") << "http://192.168.1.20:1234/v1/chat/completions" << true << true;
+        QTest::newRow("named host http") << "http://gpu-box.lan/v1/chat/completions" << true << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://api.example.com/v1" << true << false;
+        QTest::newRow("empty clears") << "" << true << false;
+        QTest::newRow("no scheme") << "api.example.com/v1/chat/completions" << false << false;
+        QTest::newRow("ftp") << "ftp://api.example.com/v1" << false << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false << false;
+        QTest::newRow("no host") << "http:///v1/chat/completions" << false << false;
+        QTest::newRow("spaces") << "https://api example.com/v1" << false << false;
+    }
+
+    void endpointRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(bool, unencrypted);
+        QCOMPARE(CaptionServiceSettings::endpointProblem(text).isEmpty(), accepted);
+        QCOMPARE(CaptionServiceSettings::travelsUnencrypted(text), unencrypted);
+
+        settings().setEndpoint(QStringLiteral("https://kept.example.com/v1/chat/completions"));
+        QCOMPARE(settings().setEndpoint(text), accepted);
+        QCOMPARE(m_app->store().serviceEndpoint.get(),
+                 accepted ? text.trimmed() : QStringLiteral("https://kept.example.com/v1/chat/completions"));
+    }
+
+    // A value set in the app wins; a cleared one falls back to the configuration's.
+    void precedence()
+    {
+        APIClient &client = m_app->services->apiClient();
+        QVERIFY(sendOne(client));
+        QCOMPARE(m_remote.requestCount(), 1);
+        QCOMPARE(m_remote.requests()[0].header("Authorization"), "Bearer " + RemoteKey.toUtf8());
+        QCOMPARE(m_remote.requests()[0].json().value("model").toString(), QStringLiteral("remote-model"));
+
+        QVERIFY(settings().setEndpoint(m_user.url().toString()));
+        settings().setKey(UserKey);
+        settings().setModel(QStringLiteral("llava:13b"));
+        config().isUsingLocalKeyPublisher().accept(true); // the user's key wins over this too
+        QVERIFY(sendOne(client));
+        QCOMPARE(m_user.requestCount(), 1);
+        QCOMPARE(m_user.requests()[0].header("Authorization"), "Bearer " + UserKey.toUtf8());
+        QCOMPARE(m_user.requests()[0].json().value("model").toString(), QStringLiteral("llava:13b"));
+
+        // The configuration changes while the user's values are set: theirs still win.
+        config().apiEndpointPublisher().accept(QStringLiteral("http://127.0.0.1:9/v1/chat/completions"));
+        config().serverModelPublisher().accept(QStringLiteral("changed-model"));
+        QVERIFY(sendOne(client));
+        QCOMPARE(m_user.requestCount(), 2);
+        QCOMPARE(m_user.requests()[1].json().value("model").toString(), QStringLiteral("llava:13b"));
+
+        // Only the model cleared: the configuration's model, the user's endpoint and key.
+        settings().setModel(QString());
+        QVERIFY(sendOne(client));
+        QCOMPARE(m_user.requests()[2].json().value("model").toString(), QStringLiteral("changed-model"));
+
+        // "Use the app's service": everything from the configuration again.
+        config().apiEndpointPublisher().accept(m_remote.url().toString());
+        config().isUsingLocalKeyPublisher().accept(false);
+        settings().clear();
+        QVERIFY(sendOne(client));
+        QCOMPARE(m_remote.requestCount(), 2);
+        QCOMPARE(m_remote.requests()[1].header("Authorization"), "Bearer " + RemoteKey.toUtf8());
+        QCOMPARE(m_user.requestCount(), 3);
+    }
+
+    void connectionTest()
+    {
+        ServiceProbe &probe = m_app->services->serviceProbe();
+        probe.setTimeout(1500);
+        const QString endpoint = m_user.url().toString();
+
+        m_user.enqueue(ChatReply::raw(200, "{\"model\":\"llava:13b\",\"choices\":[{\"message\":{\"content\":\"OK\"}}]}",
+                                      "application/json"));
+        auto outcome = test(endpoint, UserKey);
+        QVERIFY(outcome);
+        QVERIFY(outcome->ok);
+        QCOMPARE(outcome->model, QStringLiteral("llava:13b"));
+        QVERIFY(ServiceProbe::describe(*outcome).startsWith(QStringLiteral("Connected: llava:13b answered in ")));
+        // One small text-only request, with the key, and no photo in it.
+        const RecordedChatRequest sent = m_user.requests().constLast();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.header("Authorization"), "Bearer " + UserKey.toUtf8());
+        QVERIFY(!sent.body.contains("image_url"));
+        QVERIFY(sent.body.size() < 400);
+
+        m_user.enqueue(ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")));
+        outcome = test(endpoint, QStringLiteral("wrong"));
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), QStringLiteral("HTTP 401: Incorrect API key provided"));
+
+        m_user.enqueue(ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html"));
+        outcome = test(endpoint, UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), QStringLiteral("HTTP 500"));
+
+        QTcpServer closed; // a port nobody listens on any more
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        outcome = test(QStringLiteral("http://127.0.0.1:%1/v1/chat/completions").arg(port), UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), QStringLiteral("Connection refused by 127.0.0.1:%1").arg(port));
+
+        m_user.enqueue(ChatReply::stall());
+        QElapsedTimer clock;
+        clock.start();
+        outcome = test(endpoint, UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), QStringLiteral("No answer within 2 s"));
+        QVERIFY(clock.elapsed() >= 1400);
+
+        // Not counted against the daily allowance.
+        QCOMPARE(m_app->store().dailyUsage.get().count, 0);
+    }
+
+    void modelList()
+    {
+        QCOMPARE(ServiceProbe::modelsUrl(QStringLiteral("http://127.0.0.1:8080/v1/chat/completions")),
+                 QUrl(QStringLiteral("http://127.0.0.1:8080/v1/models")));
+        QCOMPARE(ServiceProbe::modelsUrl(QStringLiteral("https://h.example/openai/v1/chat/completions?x=1")),
+                 QUrl(QStringLiteral("https://h.example/openai/v1/models")));
+        QCOMPARE(ServiceProbe::modelsUrl(QStringLiteral("https://h.example/api/chat/completions")),
+                 QUrl(QStringLiteral("https://h.example/api/v1/models")));
+
+        CaptionServiceViewController screen(*m_app->services);
+        screen.endpointEdited(m_user.url().toString());
+        screen.keyEdited(UserKey);
+        m_user.enqueue(ChatReply::raw(200, "{\"object\":\"list\",\"data\":[{\"id\":\"qwen2-vl\"},{\"id\":\"llava:13b\"}]}",
+                                      "application/json"));
+        screen.loadModels();
+        QTRY_VERIFY(!screen.loadingModels());
+        QCOMPARE(screen.models(), (QStringList{QStringLiteral("llava:13b"), QStringLiteral("qwen2-vl")}));
+        QCOMPARE(m_user.requests().constLast().method, QByteArray("GET"));
+        QCOMPARE(m_user.requests().constLast().target, QByteArray("/v1/models"));
+        screen.pickModel(QStringLiteral("qwen2-vl"));
+        QCOMPARE(settings().model(), QStringLiteral("qwen2-vl"));
+
+        // A server without the list leaves the field free.
+        m_user.enqueue(ChatReply::raw(404, "404 page not found", "text/plain"));
+        screen.loadModels();
+        QTRY_VERIFY(!screen.loadingModels());
+        QVERIFY(screen.models().isEmpty());
+        QCOMPARE(screen.modelsMessage(), QStringLiteral("No model list: HTTP 404"));
+        QCOMPARE(settings().model(), QStringLiteral("qwen2-vl"));
+    }
+
+    // The screen refuses what is not an endpoint, warns about plain http, and
+    // shows the test's outcome; "Use the app's service" clears everything.
+    void screenFlow()
+    {
+        CaptionServiceViewController screen(*m_app->services);
+        screen.endpointEdited(QStringLiteral("api.example.com"));
+        QVERIFY(!screen.endpointError().isEmpty());
+        QVERIFY(!screen.commitEndpoint());
+        QCOMPARE(settings().endpoint(), QString());
+
+        screen.endpointEdited(QStringLiteral("http://10.0.0.5:8000/v1/chat/completions"));
+        QVERIFY(screen.endpointError().isEmpty());
+        QVERIFY(screen.insecureWarning());
+
+        screen.endpointEdited(m_user.url().toString());
+        QVERIFY(!screen.insecureWarning());
+        screen.keyEdited(UserKey);
+        m_user.enqueue(ChatReply::serviceError(401, QStringLiteral("Invalid token")));
+        screen.testConnection();
+        QCOMPARE(screen.testState(), int(CaptionServiceViewController::Testing));
+        QTRY_COMPARE(screen.testState(), int(CaptionServiceViewController::Failed));
+        QCOMPARE(screen.testResult(), QStringLiteral("HTTP 401: Invalid token"));
+        QCOMPARE(settings().endpoint(), m_user.url().toString()); // committed by the test
+        QCOMPARE(settings().key(), UserKey);
+        QCOMPARE(screen.serviceNote(), QStringLiteral("Captions are written by your own service."));
+
+        screen.testConnection();
+        QTRY_COMPARE(screen.testState(), int(CaptionServiceViewController::Succeeded));
+        QCOMPARE(m_user.requests().constLast().json().value("model").toString(), QStringLiteral("remote-model"));
+
+        screen.useAppService();
+        QCOMPARE(screen.endpoint(), QString());
+        QCOMPARE(screen.key(), QString());
+        QCOMPARE(screen.testState(), int(CaptionServiceViewController::NotTested));
+        QCOMPARE(settings().endpoint(), QString());
+        QCOMPARE(settings().key(), QString());
+        QCOMPARE(screen.serviceNote(), QStringLiteral("Captions are written by the app's service."));
+    }
+
+    // No keyring: the key is in a file only its owner reads; never in the
+    // settings file, never on the console; a new run reads it back.
+    void keyWithoutAKeyring()
+    {
+        ConsoleSpy console;
+        bool stored = false;
+        settings().setKey(UserKey, [&stored](bool ok, const QString &) { stored = ok; });
+        QTRY_VERIFY(stored);
+        QCOMPARE(settings().keyPlace(), CaptionServiceSettings::KeyPlace::File);
+        const QString path = m_app->dir.filePath(QStringLiteral("data/secrets/") + CaptionServiceSettings::KeyName);
+        QCOMPARE(fileText(path), UserKey.toUtf8());
+        QCOMPARE(QFileInfo(path).permissions() & 0x0777 /* owner, group, other bits */,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+
+        settings().setEndpoint(m_user.url().toString());
+        QVERIFY(sendOne(m_app->services->apiClient()));
+        QVERIFY(!fileText(m_app->settingsPath()).contains(UserKey.toUtf8()));
+        QVERIFY(!console.lines().join('\n').contains(UserKey));
+
+        m_app->relaunch();
+        QTRY_VERIFY(m_app->services->captionService().isKeyLoaded());
+        QCOMPARE(m_app->services->captionService().key(), UserKey);
+        QCOMPARE(m_app->services->captionService().keyPlace(), CaptionServiceSettings::KeyPlace::File);
+
+        // Cleared: the file goes.
+        m_app->services->captionService().setKey(QString());
+        QTRY_VERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_MAIN(TestCaptionService)
+#include "tst_captionservice.moc"
