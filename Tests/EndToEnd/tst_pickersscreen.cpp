@@ -17,6 +17,7 @@
 #include "Views/Modal/TargetAudienceModal.h"
 #include "Views/Modal/ToneOptionModal.h"
 #include "Views/Logo/LogoViewController.h"
+#include "Views/Service/CaptionServiceViewController.h"
 #include "Views/Setting/SettingViewController.h"
 
 #include <QClipboard>
@@ -45,6 +46,7 @@ class TestPickersScreen : public QObject
 
     QTemporaryDir m_dir;
     LocalChatServer m_chat;
+    LocalChatServer m_own; // the user's own service, typed into the app
     SntpResponder m_sntp;
     QSize m_size{393, 852};
     std::unique_ptr<DesktopPlatform> m_platform;
@@ -131,6 +133,7 @@ private Q_SLOTS:
         m_size = QSize(size.value(0).toInt(), size.value(1).toInt());
         QVERIFY(m_size.isValid());
         QVERIFY(m_chat.start());
+        QVERIFY(m_own.start());
         QVERIFY(m_sntp.listen());
         for (int i = 0; i < 30; ++i)
             m_sntp.queue(ScriptedReply{QDateTime::fromSecsSinceEpoch(1'760'000'000, Qt::UTC)});
@@ -387,6 +390,79 @@ private Q_SLOTS:
         QVERIFY2(prompt.contains(QStringLiteral("Romantic")), qPrintable(prompt));
         QVERIFY2(prompt.contains(QStringLiteral("Family")), qPrintable(prompt));
         QVERIFY2(prompt.contains(QStringLiteral("Spanish")), qPrintable(prompt));
+    }
+
+    // Settings, "Caption service": the user's own endpoint and key typed in,
+    // the connection tested, and the next generation sent there with that key.
+    void ownCaptionService()
+    {
+        const QString key = QStringLiteral("sk-own-e2e-4471");
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        if (home()->resultsVisible()) {
+            tap(QStringLiteral("closeButton"));
+            QTRY_VERIFY(!home()->resultsVisible());
+        }
+        QTRY_VERIFY(!stack->property("busy").toBool() && !navigation()->presentedViewController());
+        QTest::qWait(350);
+        tap(QStringLiteral("settingButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(350);
+        tap(QStringLiteral("settingRow_3_0"));
+        CaptionServiceViewController *screen = nullptr;
+        QTRY_VERIFY((screen = qobject_cast<CaptionServiceViewController *>(navigation()->topViewController())) != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        shoot(QStringLiteral("caption-service-empty"));
+
+        tap(QStringLiteral("endpointFieldInput"));
+        type(m_own.url().toString());
+        QCOMPARE(item(QStringLiteral("endpointFieldInput"))->property("text").toString(), m_own.url().toString());
+        tap(QStringLiteral("keyFieldInput"));
+        type(key);
+        // Masked until asked.
+        QQuickItem *keyInput = item(QStringLiteral("keyFieldInput"));
+        QVERIFY(keyInput->property("displayText").toString() != key);
+        tap(QStringLiteral("showKeyButton"));
+        QTRY_COMPARE(keyInput->property("displayText").toString(), key);
+
+        m_own.enqueue(ChatReply::raw(200, "{\"model\":\"own-vision\",\"choices\":[{\"message\":{\"content\":\"OK\"}}]}",
+                                     "application/json"));
+        tap(QStringLiteral("testConnectionButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("testResult"))->property("text").toString().startsWith(
+                                     QStringLiteral("Connected: own-vision answered in ")), 10000);
+        QCOMPARE(m_own.requests().constLast().header("Authorization"), "Bearer " + key.toUtf8());
+        shoot(QStringLiteral("caption-service-connected"));
+
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(350);
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(home() != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+
+        if (home()->addPhotoView().photoCount() == 0) {
+            const QString photo = m_dir.filePath(QStringLiteral("own.jpg"));
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ImageFixtures::encoded(ImageFixtures::patterned(QSize(320, 240), QImage::Format_RGB32), "jpeg", 90));
+            file.close();
+            home()->photosDropped({QUrl::fromLocalFile(photo)});
+        }
+        const int remoteBefore = m_chat.requestCount();
+        m_own.enqueue(ChatReply::captions({QStringLiteral("From my own service")}));
+        QTest::qWait(350);
+        tap(QStringLiteral("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        const RecordedChatRequest sent = m_own.requests().constLast();
+        QCOMPARE(sent.header("Authorization"), "Bearer " + key.toUtf8());
+        QVERIFY(sent.body.contains("data:image/jpeg;base64,"));
+        QCOMPARE(m_chat.requestCount(), remoteBefore);
+        QFile prefs(m_dir.filePath(QStringLiteral("preferences.conf")));
+        QVERIFY(prefs.open(QIODevice::ReadOnly));
+        const QByteArray stored = prefs.readAll();
+        QVERIFY(stored.contains(m_own.url().toString().toUtf8()));
+        QVERIFY(!stored.contains(key.toUtf8()));
     }
 };
 

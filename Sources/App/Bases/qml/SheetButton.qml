@@ -7,6 +7,8 @@ FocusScope {
     id: root
     property string title
     property string symbol
+    // Secondary: an outline instead of the filled primary colour.
+    property bool outlined: false
     signal tapped()
 
     implicitWidth: row.implicitWidth + 28 * Theme.k
@@ -24,10 +26,10 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: Theme.primary
+        color: root.outlined ? "transparent" : Theme.primary
         opacity: area.pressed ? 0.8 : 1
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Theme.text
+        border.width: root.activeFocus ? 2 : root.outlined ? 1 : 0
+        border.color: root.outlined && !root.activeFocus ? Theme.primary : Theme.text
     }
 
     Row {

@@ -190,6 +190,7 @@ BaseScreen {
                 width: parent.width
                 title: "Use the app's service"
                 symbol: "arrow.uturn.backward"
+                outlined: true
                 onTapped: root.controller.useAppService()
             }
         }
