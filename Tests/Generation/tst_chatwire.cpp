@@ -425,6 +425,9 @@ private Q_SLOTS:
         QTest::newRow("fence left open") << QStringLiteral("```json\n{\"data\":[") << QStringList();
         QTest::newRow("the object found is not a payload") << QStringLiteral("Result: {\"captions\":[]}") << QStringList();
         QTest::newRow("empty") << QString() << QStringList();
+        // A reply of nothing but braces ends at once (each try reads the rest of the text).
+        QTest::newRow("a million opening braces") << QString(1'000'000, QLatin1Char('{')) << QStringList();
+        QTest::newRow("braces, then a payload") << QString(100'000, QLatin1Char('{')) + one << QStringList();
     }
 
     void payloadExtraction()

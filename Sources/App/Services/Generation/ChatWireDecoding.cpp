@@ -185,10 +185,16 @@ std::optional<QByteArray> fencedBlock(const QByteArray &text)
 }
 
 // The first {...} whose braces balance (braces inside strings do not count)
-// and which is a JSON document by itself.
+// and which is a JSON document by itself. Each try is one pass over the rest
+// of the text, so only the first few opening braces are tried: a reply of
+// nothing but braces must not take quadratic time.
+constexpr int MaxObjectStarts = 16;
+
 std::optional<QByteArray> firstBalancedObject(const QByteArray &text)
 {
-    for (qsizetype open = text.indexOf('{'); open >= 0; open = text.indexOf('{', open + 1)) {
+    int tries = 0;
+    for (qsizetype open = text.indexOf('{'); open >= 0 && tries < MaxObjectStarts;
+         open = text.indexOf('{', open + 1), ++tries) {
         int depth = 0;
         bool inString = false;
         bool escaped = false;
