@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+# Compiler cache entries keyed by paths inside the checkout, so every clone
+# (and every CI run) shares them.
+export CCACHE_BASEDIR="$PWD"
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev "$@"
