@@ -1,5 +1,6 @@
 #include "Services/Settings/UserDefaultService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,31 @@ class TestSettings : public QObject
 
 private Q_SLOTS:
     void init() { m_path = m_dir.filePath(QStringLiteral("prefs%1.conf").arg(++m_counter)); }
+
+    // A writer killed while taking the settings lock leaves an empty lock file,
+    // which Qt would wait on for 30 s at the next write; one naming a running
+    // process is left alone.
+    void emptyLockFromAKilledWriterIsCleared()
+    {
+        const QString lock = m_path + QStringLiteral(".lock");
+        {
+            QFile empty(lock);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        {
+            UserDefaultService store(m_path);
+            QVERIFY(!QFileInfo::exists(lock));
+            store.idLogo.set(QStringLiteral("AppIcon_2"));
+        }
+        QFile live(lock);
+        QVERIFY(live.open(QIODevice::WriteOnly));
+        live.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nquillora\nhost\n");
+        live.close();
+        UserDefaultService again(m_path);
+        QVERIFY(QFileInfo::exists(lock));
+        QCOMPARE(again.idLogo.get(), QStringLiteral("AppIcon_2"));
+        QFile::remove(lock);
+    }
 
     void freshStoreReadsEveryDefault()
     {

@@ -1,10 +1,32 @@
 #include "Services/Settings/PreferenceStore.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
+namespace {
+// QSettings guards each write with "<file>.lock", which holds the writer's
+// process id. A writer killed between creating that file and filling it
+// leaves it empty, and Qt then takes it for a live lock for 30 seconds: the
+// next start would hang at its first write. The app runs once at a time, so
+// an empty lock found at start belongs to nobody.
+void removeEmptyLock(const QString &filePath)
+{
+    const QString lock = filePath + QStringLiteral(".lock");
+    const QFileInfo info(lock);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        QFile::remove(lock);
+}
+
+QString prepared(const QString &filePath)
+{
+    removeEmptyLock(filePath);
+    return filePath;
+}
+} // namespace
+
 PreferenceStore::PreferenceStore(const QString &filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::NativeFormat))
+    : m_settings(std::make_unique<QSettings>(prepared(filePath), QSettings::NativeFormat))
 {
 }
 
