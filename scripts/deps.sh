@@ -1,28 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillora needs to build, run and test.
-# Usage: scripts/deps.sh [run|test]   (default: test, which is a superset)
+# Usage: scripts/deps.sh [run|package|test]   (default: test, which is a superset)
 # Only missing packages are installed; a machine that has everything is left alone.
 set -euo pipefail
 
 what=${1:-test}
 
+# What the app loads at run time: kept in one list, which the .deb depends on too.
+mapfile -t run_pkgs < <(grep -v '^[[:space:]]*\(#\|$\)' "$(dirname "$0")/../packaging/runtime-packages")
 build_pkgs=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config gzip
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev qt6-5compat-dev qt6-image-formats-plugins qt6-qpa-plugins
-  qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript
-  qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-templates
-  qml6-module-qtquick-layouts qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
-  qml6-module-qt5compat-graphicaleffects
-  # Qt's own file dialog imports these at the moment it opens.
-  qml6-module-qt-labs-folderlistmodel
-  # Desktop integration: link opening, the scheme handler, the screen saver.
-  xdg-utils libqt6dbus6
+  qt6-svg-dev qt6-5compat-dev
+  "${run_pkgs[@]}"
+  # Desktop integration: the screen saver over D-Bus.
+  libqt6dbus6
   # The caption service key in the desktop's keyring (Secret Service).
   qtkeychain-qt6-dev libqt6keychain1
-  fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji fontconfig
-  libgl1-mesa-dri xvfb xauth
+  fontconfig libgl1-mesa-dri xvfb xauth
 )
+# Building the Debian package: dpkg-shlibdeps and file(1) for CPack.
+package_pkgs=(dpkg-dev file)
 test_pkgs=(
   qml6-module-qttest
   nginx-light libnginx-mod-nchan
@@ -31,9 +29,12 @@ test_pkgs=(
   # The real desktop in the tests: GLib's gio, a private session bus, a
   # keyring answering the Secret Service API on it.
   libglib2.0-bin dbus gnome-keyring
+  # The installed files and the package, checked by the desktop's own tools.
+  desktop-file-utils appstream lintian man-db "${package_pkgs[@]}"
 )
 
 pkgs=("${build_pkgs[@]}")
+[ "$what" = package ] && pkgs+=("${package_pkgs[@]}")
 [ "$what" = test ] && pkgs+=("${test_pkgs[@]}")
 
 missing=()

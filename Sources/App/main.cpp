@@ -150,7 +150,13 @@ int main(int argc, char *argv[])
     const QString alternateIcon = services.userDefault().idLogo.get();
     if (const QString icon = DesktopIntegration::iconResource(alternateIcon); !icon.isEmpty())
         QGuiApplication::setWindowIcon(QIcon(icon));
-    DesktopIntegration::install(QCoreApplication::applicationFilePath(), alternateIcon);
+    // An installed app has its desktop entry from the package; a run from a
+    // build folder registers itself in the user's data folder.
+    if (!DesktopIntegration::isInstalled(QCoreApplication::applicationFilePath())) {
+        DesktopIntegration::install(QCoreApplication::applicationFilePath(), alternateIcon);
+        std::fprintf(stderr, "Quillora: running from a build folder: desktop entry and vexlo: handler registered "
+                             "in the user's data folder\n");
+    }
     if (!url.isEmpty())
         delegate.openURL(url);
 

@@ -77,7 +77,7 @@ QString DesktopIntegration::desktopEntry(const QString &executablePath, const QS
                           "Exec=%1 %u\n"
                           "Icon=%2\n"
                           "Terminal=false\n"
-                          "Categories=Graphics;Utility;\n"
+                          "Categories=Graphics;Photography;\n"
                           "MimeType=x-scheme-handler/vexlo;\n"
                           "StartupWMClass=quillora\n")
         .arg(quotedExec(executablePath), iconName);
@@ -141,6 +141,13 @@ std::optional<QString> DesktopIntegration::applyAlternateIcon(const QString &exe
     if (!writeIfChanged(entryPath(), desktopEntry(executablePath, name).toUtf8()))
         return QStringLiteral("Could not write the desktop entry %1").arg(entryPath());
     return std::nullopt;
+}
+
+bool DesktopIntegration::isInstalled(const QString &executablePath)
+{
+    const QDir bin = QFileInfo(executablePath).absoluteDir();
+    return QFileInfo::exists(bin.filePath(QStringLiteral("../share/applications/") + QString::fromLatin1(DesktopId) +
+                                          QStringLiteral(".desktop")));
 }
 
 bool DesktopIntegration::install(const QString &executablePath, const QString &alternateIcon)

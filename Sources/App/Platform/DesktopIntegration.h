@@ -9,7 +9,12 @@
 namespace DesktopIntegration {
 inline constexpr auto DesktopId = "app.quillora.Quillora";
 
-// Returns true when everything is in place afterwards. `alternateIcon` is the
+// Whether the executable is an installed one: the desktop entry sits beside
+// it in <prefix>/share/applications, put there by the package.
+bool isInstalled(const QString &executablePath);
+
+// For runs from a build folder only (an installed app has its entry from the
+// package). Returns true when everything is in place afterwards. `alternateIcon` is the
 // chosen "AppIcon_n", or empty for the app's own icon.
 bool install(const QString &executablePath, const QString &alternateIcon = QString());
 QString desktopEntry(const QString &executablePath, const QString &iconName = QString::fromLatin1(DesktopId));

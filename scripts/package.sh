@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package: build/package/quillora_<version>_<arch>.deb.
+# Install it with: apt install ./build/package/quillora_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh package
+export CCACHE_BASEDIR="$PWD"
+cmake --preset package >/dev/null
+cmake --build --preset package
+(cd build/package && cpack -G DEB)
+ls -1 "$PWD"/build/package/quillora_*.deb
