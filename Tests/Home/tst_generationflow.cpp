@@ -1,4 +1,5 @@
 #include "Bases/NavigationController.h"
+#include "Services/Generation/APIClient.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
@@ -218,7 +219,10 @@ private Q_SLOTS:
             m_home->photosDropped({QUrl::fromLocalFile(other)});
             m_home->pasteRequested();
         };
-        m_server.enqueue(ChatReply::captions({"One"}));
+        // The service holds its answer, so the request is surely still running
+        // when the test looks (a quick answer could end it between two polls).
+        m_server.enqueue(ChatReply::stall());
+        m_app->services->apiClient().setTransferTimeout(1000);
         m_home->generateTapped();
         QVERIFY(m_home->loading()); // the check
         dropAndPaste();
@@ -226,7 +230,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_home->generating()); // the request
         dropAndPaste();
         QCOMPARE(m_home->addPhotoView().photoCount(), 1);
-        QTRY_VERIFY(m_home->resultsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->generating(), 10000); // given up on the stalled service
         dropAndPaste(); // afterwards both act again
         QCOMPARE(m_home->addPhotoView().photoCount(), 3);
     }
