@@ -6,10 +6,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -54,6 +56,22 @@ inline void coreApplication()
     static char *argv[] = {name, nullptr};
     static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     Q_UNUSED(app);
+}
+
+// Once per process: a folder for the files a target reads back, removed at
+// exit. In memory where the system has a tmpfs, since the configuration cache
+// syncs every file it saves to disk, which costs a disk's worth of time.
+inline const QString &scratchFolder()
+{
+    static QTemporaryDir dir = [] {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isDir() && memory.isWritable())
+            return QTemporaryDir(memory.filePath() + QStringLiteral("/quillora-fuzz-XXXXXX"));
+        return QTemporaryDir();
+    }();
+    check(dir.isValid(), "no temporary folder");
+    static const QString path = dir.path();
+    return path;
 }
 
 inline QByteArray bytes(const uint8_t *data, size_t size)

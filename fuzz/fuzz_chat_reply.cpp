@@ -8,39 +8,7 @@
 #include "Services/Generation/ChatWire.h"
 #include "Services/RemoteConfig/RemoteConfigModels.h"
 
-#include <concepts>
-#include <optional>
-
 namespace {
-// The decoding of a choice's text (fenced blocks, prose around the JSON) is
-// fuzzed as soon as ResponseData has it; until then these are no-ops.
-template <typename T>
-concept DecodesContent = requires(const QString &content) {
-    { T::decodeContent(content) } -> std::same_as<Result<T>>;
-};
-template <typename T>
-concept ExtractsPayload = requires(const QString &content) {
-    { T::payloadOf(content) } -> std::same_as<QByteArray>;
-};
-
-template <typename T>
-std::optional<Result<T>> decodeContent(const QString &content)
-{
-    if constexpr (DecodesContent<T>)
-        return T::decodeContent(content);
-    else
-        return std::nullopt;
-}
-
-template <typename T>
-void checkPayloadIsPartOf(const QString &content)
-{
-    if constexpr (ExtractsPayload<T>) {
-        const QByteArray payload = T::payloadOf(content);
-        Fuzz::check(content.toUtf8().contains(payload), "the extracted payload is not part of the text");
-    }
-}
-
 void checkPayload(const ResponseData &payload)
 {
     const QString described = payload.describe();
@@ -49,34 +17,33 @@ void checkPayload(const ResponseData &payload)
         Fuzz::check(described.contains(RemoteConfigText::quoted(item.describe)), "a caption missing from the description");
 }
 
-// A choice's text: whatever decodes from it must be a payload, and a text that
-// is a payload by itself must read the same alone, fenced and inside prose.
+// A choice's text: what is taken from it is part of it and decodes to a
+// payload, and a text that is a payload by itself reads the same alone, fenced
+// and inside prose.
 void checkContent(const QString &content)
 {
-    checkPayloadIsPartOf<ResponseData>(content);
-    const std::optional<Result<ResponseData>> fromContent = decodeContent<ResponseData>(content);
-    if (!fromContent)
-        return;
-    if (fromContent->ok())
-        checkPayload(fromContent->value());
+    const QByteArray text = content.toUtf8();
+    Fuzz::check(text.contains(ResponseData::payloadOf(content)), "the extracted payload is not part of the text");
+    const Result<ResponseData> fromContent = ResponseData::decodeContent(content);
+    if (fromContent.ok())
+        checkPayload(fromContent.value());
 
-    const QByteArray bare = content.toUtf8();
-    const Result<ResponseData> direct = ResponseData::decode(bare);
+    const Result<ResponseData> direct = ResponseData::decode(text);
     if (!direct.ok())
         return;
-    Fuzz::check(fromContent->ok() && fromContent->value() == direct.value(),
+    Fuzz::check(fromContent.ok() && fromContent.value() == direct.value(),
                 "a bare payload reads differently as a choice's text");
     // A fence inside the payload's own texts would end the wrapping fence early.
-    if (bare.contains("```"))
+    if (text.contains("```"))
         return;
-    const auto fenced =
-        decodeContent<ResponseData>(QStringLiteral("Here are your captions:\n```json\n") + content + QStringLiteral("\n```\n"));
-    Fuzz::check(fenced->ok() && fenced->value() == direct.value(), "a fenced payload reads differently");
-    if (!bare.trimmed().startsWith('{'))
+    const Result<ResponseData> fenced = ResponseData::decodeContent(
+        QStringLiteral("Here are your captions:\n```json\n") + content + QStringLiteral("\n```\n"));
+    Fuzz::check(fenced.ok() && fenced.value() == direct.value(), "a fenced payload reads differently");
+    if (!text.trimmed().startsWith('{'))
         return;
-    const auto inProse =
-        decodeContent<ResponseData>(QStringLiteral("Sure! Here they are: ") + content + QStringLiteral(" Enjoy."));
-    Fuzz::check(inProse->ok() && inProse->value() == direct.value(), "a payload inside prose reads differently");
+    const Result<ResponseData> inProse =
+        ResponseData::decodeContent(QStringLiteral("Sure! Here they are: ") + content + QStringLiteral(" Enjoy."));
+    Fuzz::check(inProse.ok() && inProse.value() == direct.value(), "a payload inside prose reads differently");
 }
 } // namespace
 

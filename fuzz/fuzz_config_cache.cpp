@@ -8,20 +8,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-const QString &folder()
-{
-    static QTemporaryDir dir;
-    Fuzz::check(dir.isValid(), "no temporary folder");
-    static const QString path = dir.path();
-    return path;
-}
-
 void write(const QString &name, const QByteArray &bytes)
 {
-    QFile file(QDir(folder()).filePath(name));
+    QFile file(QDir(Fuzz::scratchFolder()).filePath(name));
     Fuzz::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the cache file");
     Fuzz::check(file.write(bytes) == bytes.size(), "cannot write the cache file");
 }
@@ -35,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     write(QStringLiteral("remote-config-fetched.json"), bytes);
     write(QStringLiteral("remote-config-active.json"), bytes);
 
-    const ConfigCache cache(folder());
+    const ConfigCache cache(Fuzz::scratchFolder());
     const std::optional<FetchedConfig> fetched = cache.loadFetched();
     const ConfigEntries active = cache.loadActive();
 
@@ -48,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::check(again->etag == fetched->etag, "ETag changed by a save");
         Fuzz::check(again->entries == fetched->entries, "fetched entries changed by a save");
     }
-    Fuzz::check(cache.saveActive(active), "cannot save the active values");
-    Fuzz::check(cache.loadActive() == active, "active values changed by a save");
+    // Saving syncs the file to disk; only values that loaded are worth the time.
+    if (!active.isEmpty()) {
+        Fuzz::check(cache.saveActive(active), "cannot save the active values");
+        Fuzz::check(cache.loadActive() == active, "active values changed by a save");
+    }
     return 0;
 }

@@ -20,7 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QImageReader>
 
 namespace {
 // The upload box of the shipped configuration, and a small one that makes
@@ -39,14 +39,18 @@ void guiApplication()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
+    // The app keeps Qt's limit of 128 MB for one decoded picture. Here it is
+    // 16 MB (2048 x 2048 in 32 bits): a 45-byte GIF can claim a 100 MB canvas,
+    // and with every line of the scaling code instrumented such a picture
+    // takes longer than the fuzzer's timeout (about 1.5 s in a release build).
+    // Scaled decoding still reaches pictures of any size the app accepts.
+    QImageReader::setAllocationLimit(16);
 }
 
 const QString &pickedPath()
 {
-    static QTemporaryDir dir;
-    Fuzz::check(dir.isValid(), "no temporary folder");
     // No suffix: the format is found from the content.
-    static const QString path = QDir(dir.path()).filePath(QStringLiteral("picked"));
+    static const QString path = QDir(Fuzz::scratchFolder()).filePath(QStringLiteral("picked"));
     return path;
 }
 
