@@ -1,3 +1,5 @@
+#include "Support/AppEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,20 +19,7 @@ class TestSingleInstance : public QObject
     QProcess m_first;
     QString m_firstErrors; // the running app's developer log
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString home = m_home.path();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUILLORA_NTP_HOST"), QStringLiteral("127.0.0.1"));
-        env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QStringLiteral("9")); // nothing answers: no time, no wait
-        return env;
-    }
+    QProcessEnvironment environment() const { return isolatedAppEnvironment(m_home.path()); }
 
     int launch(const QStringList &arguments, QString *output = nullptr)
     {
@@ -49,10 +38,7 @@ class TestSingleInstance : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("run"))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = environment();
+        QProcessEnvironment env = environment(); // makes the runtime folder too
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillora.launch.debug=true"));
         m_first.setProcessEnvironment(env);
         connect(&m_first, &QProcess::readyReadStandardError, this,

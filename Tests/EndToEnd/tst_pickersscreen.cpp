@@ -120,6 +120,17 @@ class TestPickersScreen : public QObject
         return QRectF(found->mapToItem(sheet->view(), QPointF(0, 0)), found->size());
     }
 
+    // From the home screen, through the gear, to the settings screen, settled.
+    void openSettingsFromHome()
+    {
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        QTRY_VERIFY(!stack->property("busy").toBool() && !navigation()->presentedViewController());
+        QTest::qWait(350); // past the header's tap throttle
+        tap(QStringLiteral("settingButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+    }
+
     static void near(qreal actual, qreal expected, const char *what)
     {
         QVERIFY2(qAbs(actual - expected) <= 1.0, qPrintable(QStringLiteral("%1: %2, expected %3").arg(QLatin1String(what)).arg(actual).arg(expected)));
@@ -316,11 +327,7 @@ private Q_SLOTS:
     void settingsAndTheAppIcon()
     {
         QQuickItem *stack = item(QStringLiteral("navigationHost"));
-        QTRY_VERIFY(!stack->property("busy").toBool() && !navigation()->presentedViewController());
-        QTest::qWait(350);
-        tap(QStringLiteral("settingButton"));
-        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
-        QTRY_VERIFY(!stack->property("busy").toBool());
+        openSettingsFromHome();
         QTest::qWait(200);
         shoot(QStringLiteral("settings"));
 
@@ -402,11 +409,7 @@ private Q_SLOTS:
             tap(QStringLiteral("closeButton"));
             QTRY_VERIFY(!home()->resultsVisible());
         }
-        QTRY_VERIFY(!stack->property("busy").toBool() && !navigation()->presentedViewController());
-        QTest::qWait(350);
-        tap(QStringLiteral("settingButton"));
-        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
-        QTRY_VERIFY(!stack->property("busy").toBool());
+        openSettingsFromHome();
         QTest::qWait(350);
         tap(QStringLiteral("settingRow_3_0"));
         CaptionServiceViewController *screen = nullptr;
