@@ -1,5 +1,5 @@
 #include "Bases/NavigationController.h"
-#include "Services/App/AppDelegate.h"
+#include "App/AppDelegate.h"
 #include "Services/App/AppRouter.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"

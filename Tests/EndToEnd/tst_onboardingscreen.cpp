@@ -1,5 +1,5 @@
 #include "Bases/NavigationController.h"
-#include "Services/App/AppDelegate.h"
+#include "App/AppDelegate.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/ScreenItems.h"

@@ -218,12 +218,18 @@ private Q_SLOTS:
         QTest::newRow("prose content is passed on as it is")
             << ChatReply::choices({"Here are captions"}) << QStringLiteral("Here are captions") << none;
         QTest::newRow("empty choices: No data") << ChatReply::choices({}) << success << APIClient::noDataError();
-        QTest::newRow("401 error document: a decoding error")
-            << ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")) << success << decoding;
+        // A refusal is told by its status and the service's own message.
+        QTest::newRow("401 error document: the status and the message")
+            << ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")) << success
+            << Error{QStringLiteral("HTTP"), 401, QStringLiteral("HTTP 401: Incorrect API key provided")};
         QTest::newRow("400 error document") << ChatReply::serviceError(400, QStringLiteral("Invalid image"))
-                                            << success << decoding;
-        QTest::newRow("500 not JSON") << ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html")
-                                      << success << decoding;
+                                            << success
+                                            << Error{QStringLiteral("HTTP"), 400, QStringLiteral("HTTP 400: Invalid image")};
+        QTest::newRow("500 not JSON: the status alone")
+            << ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html") << success
+            << Error{QStringLiteral("HTTP"), 500, QStringLiteral("HTTP 500")};
+        QTest::newRow("200 error document: a decoding error")
+            << ChatReply::raw(200, "{\"error\":{\"message\":\"odd\"}}", "application/json") << success << decoding;
         QTest::newRow("status not examined: 500 with a reply")
             << withStatus(ChatReply::choices({"still read"}), 500) << QStringLiteral("still read") << none;
         QTest::newRow("empty body") << ChatReply::empty(200) << success << decoding;

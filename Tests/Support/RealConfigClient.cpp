@@ -1,6 +1,6 @@
 #include "Support/RealConfigClient.h"
 
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 
 #include <QDir>

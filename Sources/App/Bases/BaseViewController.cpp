@@ -3,16 +3,16 @@
 #include "Bases/NavigationController.h"
 #include "Bases/ViewHelpers.h"
 #include "Platform/Platform.h"
-#include "Services/App/AppServices.h"
 #include "Services/Support/Console.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
-BaseViewController::BaseViewController(AppServices &services, QObject *parent)
+BaseViewController::BaseViewController(AppServices &services, Platform &platform, QObject *parent)
     : QObject(parent)
     , services(services)
+    , m_platform(platform)
 {
 }
 
@@ -123,11 +123,11 @@ void BaseViewController::dismiss(bool animated)
 
 void BaseViewController::showAlert(const QString &title, const QString &message)
 {
-    services.platform().presentAlert(Alert{title, message, QStringLiteral("Yes"), Alert::ButtonStyle::Default});
+    m_platform.presentAlert(Alert{title, message, QStringLiteral("Yes"), Alert::ButtonStyle::Default});
 }
 
 void BaseViewController::showNotification(const QString &message)
 {
-    services.platform().presentAlert(
+    m_platform.presentAlert(
         Alert{QStringLiteral("Notification"), message, QStringLiteral("Yes"), Alert::ButtonStyle::Cancel});
 }

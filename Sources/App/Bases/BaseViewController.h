@@ -10,6 +10,7 @@
 
 class AppServices;
 class NavigationController;
+class Platform;
 class QQmlEngine;
 class QQuickItem;
 
@@ -27,7 +28,15 @@ class BaseViewController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Screens are created by the app")
 public:
-    explicit BaseViewController(AppServices &services, QObject *parent = nullptr);
+    // Screens are built by the composition root, which hands over its services
+    // and, from them, the platform the screen's alerts go to. The base itself
+    // knows the services only by name.
+    template <class Services>
+    explicit BaseViewController(Services &services, QObject *parent = nullptr)
+        : BaseViewController(services, services.platform(), parent)
+    {
+    }
+    BaseViewController(AppServices &services, Platform &platform, QObject *parent);
     ~BaseViewController() override;
 
     // The QML file that draws this screen; the base draws an empty screen.
@@ -68,6 +77,7 @@ protected:
     DisposeBag disposeBag;
 
 private:
+    Platform &m_platform;
     QQuickItem *m_view = nullptr;
     bool m_viewLoaded = false;
     QPointer<NavigationController> m_navigation;

@@ -2,6 +2,7 @@
 
 #include "Services/App/AppRouter.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
+#include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -23,14 +24,24 @@ QUrl endpointUrl(const QString &endpoint)
     return url;
 }
 
+bool isSuccess(int httpStatus)
+{
+    return httpStatus == 0 || (httpStatus >= 200 && httpStatus < 300);
+}
+
 // The first choice's text, or why there is none.
-void answer(const Result<QByteArray> &body, const APIClient::Completion &completion)
+void answer(const Result<QByteArray> &body, int httpStatus, const APIClient::Completion &completion)
 {
     if (!body)
         return completion(std::nullopt, body.error());
     const Result<ResponseModel> reply = ResponseModel::decode(body.value());
-    if (!reply)
+    if (!reply) {
+        // A refusal says why in its own words, not as a broken chat reply.
+        if (!isSuccess(httpStatus))
+            return completion(std::nullopt,
+                              GenerationErrors::httpStatus(httpStatus, ServiceProbe::serviceMessage(body.value())));
         return completion(std::nullopt, reply.error());
+    }
     if (reply.value().choices.isEmpty())
         return completion(std::nullopt, APIClient::noDataError());
     completion(reply.value().choices.first().message.content, std::nullopt);
@@ -58,14 +69,12 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
     QString key =
         m_remoteConfig.isUsingLocalKeyPublisher().value() ? m_localKey : m_remoteConfig.apiKeyPublisher().value();
     AIRequest request;
-    request.model = m_remoteConfig.serverModelPublisher().value();
+    request.model = requestModel();
     if (m_userService) {
         if (const QString own = m_userService->endpoint(); !own.isEmpty())
             endpoint = own;
         if (const QString own = m_userService->key(); !own.isEmpty())
             key = own;
-        if (const QString own = m_userService->model(); !own.isEmpty())
-            request.model = own;
     }
     request.messages = {Message::system(m_remoteConfig.promptConfigPulisher().value().systemt),
                         Message::user(content)};
@@ -93,8 +102,19 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
     QNetworkReply *reply = m_network.post(httpRequest, body.value());
     new ChatExchange(
         reply, MaxReplyBytes,
-        [completion = std::move(completion)](const Result<QByteArray> &replyBody) { answer(replyBody, completion); },
+        [completion = std::move(completion)](const Result<QByteArray> &replyBody, int httpStatus) {
+            answer(replyBody, httpStatus, completion);
+        },
         this);
+}
+
+QString APIClient::requestModel() const
+{
+    if (m_userService) {
+        if (const QString own = m_userService->model(); !own.isEmpty())
+            return own;
+    }
+    return m_remoteConfig.serverModelPublisher().value();
 }
 
 void APIClient::failLater(Completion completion, const Error &error)

@@ -41,6 +41,9 @@ public:
     // wins over the configuration's (the key also over the local-key switch).
     void setUserService(const CaptionServiceSettings *userService) { m_userService = userService; }
 
+    // The model the next request names: the user's, else the configuration's.
+    [[nodiscard]] QString requestModel() const;
+
     // "No data": the reply had no choice.
     static Error noDataError();
 

@@ -85,6 +85,7 @@ void ChatExchange::finishReply()
         end(GenerationErrors::transport(*m_reply));
         return;
     }
+    m_httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     readAvailable();
     if (!m_ended)
         end(std::exchange(m_body, QByteArray()));
@@ -107,6 +108,7 @@ void ChatExchange::end(const Result<QByteArray> &result)
     // this object, which must not happen inside the reply's signal. The client
     // is the context, so a client destroyed before then drops the result.
     QMetaObject::invokeMethod(
-        parent(), [done = std::move(m_done), result] { done(result); }, Qt::QueuedConnection);
+        parent(), [done = std::move(m_done), result, status = m_httpStatus] { done(result, status); },
+        Qt::QueuedConnection);
     deleteLater();
 }

@@ -21,7 +21,8 @@ class ChatExchange : public QObject
 {
     Q_OBJECT
 public:
-    using Done = std::function<void(const Result<QByteArray> &body)>;
+    // With the body, the reply's HTTP status (0 when it had none).
+    using Done = std::function<void(const Result<QByteArray> &body, int httpStatus)>;
 
     // `done` runs on the client's thread, from the event loop, never inside
     // the reply's own signals: it is free to destroy the client.
@@ -40,5 +41,6 @@ private:
     QByteArray m_body;
     qint64 m_maxBytes = 0;
     Done m_done;
+    int m_httpStatus = 0;
     bool m_ended = false;
 };

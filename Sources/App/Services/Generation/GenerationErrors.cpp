@@ -39,3 +39,15 @@ Error GenerationErrors::replyTooLarge(qint64 limit)
 {
     return Error::app(QStringLiteral("The service's reply is larger than %1 bytes").arg(limit));
 }
+
+QString GenerationErrors::httpDomain()
+{
+    return QStringLiteral("HTTP");
+}
+
+Error GenerationErrors::httpStatus(int status, const QString &serviceMessage)
+{
+    return Error{httpDomain(), status,
+                 serviceMessage.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                                          : QStringLiteral("HTTP %1: %2").arg(status).arg(serviceMessage)};
+}

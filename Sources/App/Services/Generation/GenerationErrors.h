@@ -18,5 +18,9 @@ namespace GenerationErrors {
 [[nodiscard]] Error replyLost();
 [[nodiscard]] Error invalidEndpoint();
 [[nodiscard]] Error replyTooLarge(qint64 limit);
+// Domain "HTTP", the status as the code: the service refused the request and
+// its body was no chat reply ("HTTP 401: <the service's message>").
+[[nodiscard]] Error httpStatus(int status, const QString &serviceMessage);
+[[nodiscard]] QString httpDomain();
 [[nodiscard]] QString networkDomain();
 } // namespace GenerationErrors

@@ -3,7 +3,7 @@
 #include "Views/Home/HomeViewController.h"
 
 #include "Bases/Reactive/Throttle.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Rating/RatingPrompt.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"

@@ -4,7 +4,7 @@
 #include "Bases/Reactive/Scheduler.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/Rating/RatingPrompt.h"

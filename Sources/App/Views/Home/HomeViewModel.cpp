@@ -1,75 +1,50 @@
 #include "Views/Home/HomeViewModel.h"
 
-#include "Bases/Saturating.h"
-#include "Services/NetworkTime/NetworkTimeService.h"
-#include "Services/Options/ModelManager.h"
-#include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Services/Support/Console.h"
 
 #include <QPointer>
 
-namespace {
-constexpr qint64 WindowSeconds = 86400;
-}
-
-HomeViewModel::HomeViewModel(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig,
-                             ModelManager &modelManager, NetworkTimeService &networkTime, APIClient &apiClient,
-                             QObject *parent)
+HomeViewModel::HomeViewModel(UserDefaultService &userDefault, CaptionGenerator &generator, QObject *parent)
     : BaseViewModel(parent)
     , userDefault(userDefault)
-    , m_remoteConfig(remoteConfig)
-    , m_modelManager(modelManager)
-    , m_networkTime(networkTime)
-    , m_apiClient(apiClient)
+    , m_generator(generator)
 {
 }
 
-void HomeViewModel::requestTimeAndRefresh(std::function<void(bool)> completion)
+Error HomeViewModel::generateError()
 {
+    return Error::app(QStringLiteral("error generate "));
+}
+
+QString HomeViewModel::selectedLanguageText(bool languageOnly) const
+{
+    return m_generator.languageText(userDefault.captionOption.get().countryId, languageOnly);
+}
+
+QString HomeViewModel::composeUserPrompt(const QString &contextText) const
+{
+    return m_generator.composeUserPrompt(contextText, userDefault.captionOption.get());
+}
+
+void HomeViewModel::generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
+                                     GenerationCompletion completion)
+{
+    QStringList links;
+    links.reserve(photos.size());
+    for (const PhotoModel &photo : photos)
+        links.append(photo.link);
     QPointer<HomeViewModel> self(this);
-    m_networkTime.requestTime(this, [self, completion](const Result<qint64> &answer) {
-        if (self)
-            self->refreshDailyUsage(answer, completion);
-    });
-}
-
-void HomeViewModel::refreshDailyUsage(const Result<qint64> &answer, std::function<void(bool)> completion)
-{
-    // Queued on the view model itself: dropped if it is gone by then.
-    QMetaObject::invokeMethod(
-        this, [this, answer, completion] { applyRefresh(answer, completion); }, Qt::QueuedConnection);
-}
-
-void HomeViewModel::applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion)
-{
-    if (!answer.ok()) {
-        Console::line(QStringLiteral("LOG TIME: ERROR: ") + answer.error().description);
-        if (completion)
-            completion(false);
-        return;
-    }
-    const qint64 now = answer.value();
-    const qint64 stored = userDefault.dailyUsage.get().time;
-    Console::line(QStringLiteral("LOG TIME: REAL TIME: %1").arg(now));
-    Console::line(QStringLiteral("LOG TIME: USER TIME OLD: %1").arg(stored));
-    Console::line(QStringLiteral("LOG TIME: : %1").arg(Saturating::sub(now, stored)));
-
-    if (stored == 0)
-        userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
-
-    // The boundary itself stays in the old window; a clock behind the window keeps it.
-    if (Saturating::sub(now, userDefault.dailyUsage.get().time) > WindowSeconds) {
-        userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
-        userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = 0; });
-        m_modelManager.updateUsageLeft();
-    }
-    Console::line(QStringLiteral("LOG TIME: USER TIME NEW: %1").arg(userDefault.dailyUsage.get().time));
-    if (completion)
-        completion(true);
-}
-
-bool HomeViewModel::checkUsageLeft() const
-{
-    return m_modelManager.usageLeftPublisher().value() >= 1;
+    m_generator.generate(contextText, userDefault.captionOption.get(), links,
+                         [self, completion](const GenerationOutcome &outcome) {
+                             if (!self)
+                                 return;
+                             switch (outcome.status) {
+                             case GenerationOutcome::Status::captions: completion(outcome.captions); return;
+                             case GenerationOutcome::Status::undecodable: completion(*outcome.error); return;
+                             case GenerationOutcome::Status::serviceFailed:
+                                 // The client's own error is not passed on: the user sees one message for all.
+                                 completion(generateError());
+                                 return;
+                             }
+                         });
 }

@@ -3,7 +3,7 @@
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
 #include "Views/Home/HomeViewModel.h"

@@ -1,6 +1,6 @@
 #include "Views/Modal/LanguageModal.h"
 
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Views/Home/HomeViewModel.h"

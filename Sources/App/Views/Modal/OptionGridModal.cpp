@@ -3,7 +3,7 @@
 #include "Bases/AlignLeftFlowLayout.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"

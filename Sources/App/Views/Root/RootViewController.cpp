@@ -2,7 +2,7 @@
 
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Scheduler.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Views/Home/HomeViewController.h"

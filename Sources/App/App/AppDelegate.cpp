@@ -1,9 +1,9 @@
-#include "Services/App/AppDelegate.h"
+#include "App/AppDelegate.h"
 
 #include "Bases/NavigationController.h"
 #include "Platform/Platform.h"
 #include "Services/Analytics/AnalyticService.h"
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Deeplink/BlogsDeeplinkHandler.h"
 #include "Services/Deeplink/DeeplinkCoordinator.h"
 #include "Services/Settings/UserDefaultService.h"

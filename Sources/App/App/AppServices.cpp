@@ -1,4 +1,4 @@
-#include "Services/App/AppServices.h"
+#include "App/AppServices.h"
 #include "Services/Mail/MailController.h"
 
 #include "Bases/Reactive/Scheduler.h"
@@ -9,6 +9,7 @@
 #include "Services/CaptionService/FileSecretStore.h"
 #include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/APIClient.h"
+#include "Services/Generation/CaptionGenerator.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
@@ -26,13 +27,14 @@ AppServices::AppServices(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(dependencies))
 {
-    Q_ASSERT(m_deps.platform && m_deps.scheduler);
+    Q_ASSERT(m_deps.scheduler);
 }
 
 AppServices::~AppServices()
 {
     // Users before what they use.
     m_homeViewModel.reset();
+    m_captionGenerator.reset();
     m_apiClient.reset();
     m_serviceProbe.reset();
     m_captionService.reset();
@@ -104,11 +106,18 @@ NetworkTimeService &AppServices::networkTime()
     return *m_networkTime;
 }
 
+CaptionGenerator &AppServices::captionGenerator()
+{
+    if (!m_captionGenerator)
+        m_captionGenerator = std::make_unique<CaptionGenerator>(userDefault(), remoteConfig(), modelManager(),
+                                                                networkTime(), apiClient());
+    return *m_captionGenerator;
+}
+
 HomeViewModel &AppServices::homeViewModel()
 {
     if (!m_homeViewModel)
-        m_homeViewModel = std::make_unique<HomeViewModel>(userDefault(), remoteConfig(), modelManager(),
-                                                          networkTime(), apiClient());
+        m_homeViewModel = std::make_unique<HomeViewModel>(userDefault(), captionGenerator());
     return *m_homeViewModel;
 }
 

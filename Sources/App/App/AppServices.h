@@ -9,6 +9,7 @@
 #include <optional>
 
 class APIClient;
+class CaptionGenerator;
 class CaptionServiceSettings;
 class HomeViewModel;
 class MailController;
@@ -26,15 +27,15 @@ class ThumbnailStore;
 class UserDefaultService;
 
 // Holds the app's shared services. Each is created on first use and lives as
-// long as this object; the composition root (main.cpp) builds one, tests build
-// their own with fakes. Nothing here is a global.
+// long as this object; the composition roots (the app and the command line)
+// build one, tests build their own with fakes. Nothing here is a global.
 class AppServices : public QObject
 {
     Q_OBJECT
 public:
     struct Dependencies
     {
-        Platform *platform = nullptr;   // required
+        Platform *platform = nullptr;   // required by the screens; the command line has none
         Scheduler *scheduler = nullptr; // required
         QString settingsPath;           // empty: the platform's default location
         QString dataDir;                // empty: QStandardPaths' app data location
@@ -52,7 +53,11 @@ public:
     explicit AppServices(Dependencies dependencies, QObject *parent = nullptr);
     ~AppServices() override;
 
-    [[nodiscard]] Platform &platform() const { return *m_deps.platform; }
+    [[nodiscard]] Platform &platform() const
+    {
+        Q_ASSERT(m_deps.platform);
+        return *m_deps.platform;
+    }
     [[nodiscard]] Scheduler &scheduler() const { return *m_deps.scheduler; }
     [[nodiscard]] const DeploymentSettings &deployment() const { return m_deps.deployment; }
     [[nodiscard]] QString dataDir() const;
@@ -65,6 +70,7 @@ public:
     [[nodiscard]] bool hasRemoteConfig() const { return m_remoteConfigManager != nullptr; }
     ModelManager &modelManager();
     NetworkTimeService &networkTime();
+    CaptionGenerator &captionGenerator();
     HomeViewModel &homeViewModel();
     APIClient &apiClient();
     ThumbnailStore &thumbnails();
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<NetworkTimeService> m_networkTime;
     std::unique_ptr<ThumbnailStore> m_thumbnails;
     std::unique_ptr<APIClient> m_apiClient;
+    std::unique_ptr<CaptionGenerator> m_captionGenerator;
     std::unique_ptr<HomeViewModel> m_homeViewModel;
     std::unique_ptr<MailController> m_mailController;
     std::unique_ptr<SecretStore> m_keyring;

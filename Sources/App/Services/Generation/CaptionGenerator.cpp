@@ -1,0 +1,217 @@
+#include "Services/Generation/CaptionGenerator.h"
+
+#include "Bases/Saturating.h"
+#include "Services/App/AppRouter.h"
+#include "Services/Generation/APIClient.h"
+#include "Services/NetworkTime/NetworkTimeService.h"
+#include "Services/Options/ModelManager.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Services/Support/Console.h"
+
+#include <QPointer>
+
+namespace {
+constexpr qint64 WindowSeconds = 86400;
+
+struct KindInfo
+{
+    QString group;
+    QString automatic;
+};
+
+KindInfo info(CaptionGenerator::OptionKind kind)
+{
+    switch (kind) {
+    case CaptionGenerator::OptionKind::length:
+        return {QStringLiteral("length_option"), QStringLiteral("length_auto")};
+    case CaptionGenerator::OptionKind::tone: return {QStringLiteral("tone_option"), QStringLiteral("tone_auto")};
+    case CaptionGenerator::OptionKind::audience:
+        return {QStringLiteral("audience_option"), QStringLiteral("audience_auto")};
+    }
+    return {};
+}
+
+// A sentence template with its option text in place, or nothing for the automatic choice.
+QString sentence(const QString &id, const QString &automatic, QString sentenceTemplate, const QString &token,
+                 const QString &optionText)
+{
+    if (id == automatic)
+        return QString();
+    return sentenceTemplate.replace(token, optionText);
+}
+} // namespace
+
+CaptionGenerator::CaptionGenerator(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig,
+                                   ModelManager &modelManager, NetworkTimeService &networkTime, APIClient &apiClient,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_userDefault(userDefault)
+    , m_remoteConfig(remoteConfig)
+    , m_modelManager(modelManager)
+    , m_networkTime(networkTime)
+    , m_apiClient(apiClient)
+{
+}
+
+// --- Daily allowance ---
+
+void CaptionGenerator::requestTimeAndRefresh(std::function<void(bool)> completion)
+{
+    QPointer<CaptionGenerator> self(this);
+    m_networkTime.requestTime(this, [self, completion](const Result<qint64> &answer) {
+        if (self)
+            self->refreshDailyUsage(answer, completion);
+    });
+}
+
+void CaptionGenerator::refreshDailyUsage(const Result<qint64> &answer, std::function<void(bool)> completion)
+{
+    // Queued on this object: dropped if it is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this, answer, completion] { applyRefresh(answer, completion); }, Qt::QueuedConnection);
+}
+
+void CaptionGenerator::applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion)
+{
+    if (!answer.ok()) {
+        Console::line(QStringLiteral("LOG TIME: ERROR: ") + answer.error().description);
+        if (completion)
+            completion(false);
+        return;
+    }
+    const qint64 now = answer.value();
+    const qint64 stored = m_userDefault.dailyUsage.get().time;
+    Console::line(QStringLiteral("LOG TIME: REAL TIME: %1").arg(now));
+    Console::line(QStringLiteral("LOG TIME: USER TIME OLD: %1").arg(stored));
+    Console::line(QStringLiteral("LOG TIME: : %1").arg(Saturating::sub(now, stored)));
+
+    if (stored == 0)
+        m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
+
+    // The boundary itself stays in the old window; a clock behind the window keeps it.
+    if (Saturating::sub(now, m_userDefault.dailyUsage.get().time) > WindowSeconds) {
+        m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
+        m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = 0; });
+        m_modelManager.updateUsageLeft();
+    }
+    Console::line(QStringLiteral("LOG TIME: USER TIME NEW: %1").arg(m_userDefault.dailyUsage.get().time));
+    if (completion)
+        completion(true);
+}
+
+bool CaptionGenerator::checkUsageLeft() const
+{
+    return m_modelManager.usageLeftPublisher().value() >= 1;
+}
+
+// --- Prompt ---
+
+QString CaptionGenerator::promptOptionText(OptionKind kind, const QString &id) const
+{
+    const QList<WritingOptionModel> groups = m_remoteConfig.writingOptionPublisher().value();
+    const QString group = info(kind).group;
+    for (const WritingOptionModel &g : groups) {
+        if (g.id != group)
+            continue;
+        for (const OptionItem &item : g.data) {
+            if (item.id != id)
+                continue;
+            if (kind == OptionKind::audience)
+                return item.name;
+            return item.name + QStringLiteral(" (") + item.description + QLatin1Char(')');
+        }
+        return QString();
+    }
+    return QString();
+}
+
+QString CaptionGenerator::languageText(const QString &countryId, bool languageOnly) const
+{
+    for (const CountryModel &country : m_remoteConfig.countryListPublisher().value()) {
+        // A substring test, in list order; an empty id never matches.
+        if (country.id.isEmpty() || !countryId.contains(country.id))
+            continue;
+        return languageOnly ? country.language : country.name + QStringLiteral(" - ") + country.language;
+    }
+    return QString();
+}
+
+QString CaptionGenerator::composeUserPrompt(const QString &contextText, const CaptionOptionModel &options) const
+{
+    const PromptConfigModel templates = m_remoteConfig.promptConfigPulisher().value();
+
+    const QString lengthSentence =
+        sentence(options.lengthId, info(OptionKind::length).automatic, templates.length, AppRouter::replaceLength,
+                 promptOptionText(OptionKind::length, options.lengthId));
+    const QString toneSentence = sentence(options.toneId, info(OptionKind::tone).automatic, templates.tone,
+                                          AppRouter::replaceTone, promptOptionText(OptionKind::tone, options.toneId));
+    const QString audienceSentence =
+        sentence(options.targetAudienceId, info(OptionKind::audience).automatic, templates.audience,
+                 QStringLiteral("replace_audience"), promptOptionText(OptionKind::audience, options.targetAudienceId));
+
+    // Each step works on the result of the one before, so a token brought in
+    // by an earlier step is replaced by the later steps too.
+    QString prompt = templates.user;
+    prompt.replace(QStringLiteral("replace_option_length"), lengthSentence);
+    prompt.replace(QStringLiteral("replace_option_tone"), toneSentence);
+    prompt.replace(QStringLiteral("replace_option_audience"), audienceSentence);
+    prompt.replace(AppRouter::replaceEmoji, options.isEmoji ? QStringLiteral("With") : QStringLiteral("No"));
+    prompt.replace(QStringLiteral("replace_hashtags"), options.isHashtags ? QStringLiteral("With") : QStringLiteral("No"));
+    prompt.replace(AppRouter::replacePrompt, contextText);
+    prompt.replace(QStringLiteral("replace_language"), languageText(options.countryId, true));
+    return prompt;
+}
+
+QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QStringList &photoLinks)
+{
+    QList<ContentItem> items;
+    items.reserve(photoLinks.size() + 1);
+    items.append(ContentItem::text(prompt));
+    for (const QString &link : photoLinks)
+        items.append(ContentItem::imageUrl(link));
+    return items;
+}
+
+// --- Generation ---
+
+void CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
+                                const QStringList &photoLinks, Completion completion)
+{
+    const QString prompt = composeUserPrompt(contextText, options);
+    Console::line(QStringLiteral("User Prompt ====> ") + prompt);
+
+    const QString model = m_apiClient.requestModel();
+    QPointer<CaptionGenerator> self(this);
+    m_apiClient.sendChatRequest(userContent(prompt, photoLinks),
+                                [self, model, completion](const std::optional<QString> &text,
+                                                          const std::optional<Error> &error) {
+                                    if (self)
+                                        self->handleReply(text, error, model, completion);
+                                });
+}
+
+void CaptionGenerator::handleReply(const std::optional<QString> &text, const std::optional<Error> &error,
+                                   const QString &model, const Completion &completion)
+{
+    GenerationOutcome outcome;
+    outcome.model = model;
+    if (!text) {
+        outcome.status = GenerationOutcome::Status::serviceFailed;
+        outcome.error = error;
+        completion(outcome);
+        return;
+    }
+    Result<ResponseData> data = ResponseData::decodeContent(*text);
+    if (!data.ok()) {
+        outcome.status = GenerationOutcome::Status::undecodable; // not counted
+        outcome.error = data.error();
+        completion(outcome);
+        return;
+    }
+    m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
+    m_modelManager.updateUsageLeft();
+    outcome.status = GenerationOutcome::Status::captions;
+    outcome.captions = data.value();
+    completion(outcome);
+}

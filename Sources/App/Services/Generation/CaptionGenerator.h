@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Services/Generation/ChatWire.h"
+#include "Services/Settings/StoredModels.h"
+#include "Services/Support/Error.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class APIClient;
+class ModelManager;
+class NetworkTimeService;
+class RemoteConfigManager;
+class UserDefaultService;
+
+// How one generation ended.
+struct GenerationOutcome
+{
+    enum class Status {
+        captions,      // decoded and counted
+        serviceFailed, // no usable answer: transport, HTTP status, reply document
+        undecodable,   // the service answered, but its text holds no caption list
+    };
+    Status status = Status::serviceFailed;
+    ResponseData captions;
+    std::optional<Error> error; // with serviceFailed and undecodable
+    QString model;              // the model the request named
+
+    [[nodiscard]] bool ok() const { return status == Status::captions; }
+};
+
+// The caption pipeline, shared by the home screen and the command line: the
+// daily allowance against network time, the user prompt from the
+// configuration's templates, one chat request carrying every photo, the reply's
+// caption list, and the count of the generation. Holds no state of its own
+// between calls; everything lives in the stored settings and the configuration.
+class CaptionGenerator : public QObject
+{
+    Q_OBJECT
+public:
+    enum class OptionKind { length, tone, audience };
+    using Completion = std::function<void(const GenerationOutcome &)>;
+
+    CaptionGenerator(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig, ModelManager &modelManager,
+                     NetworkTimeService &networkTime, APIClient &apiClient, QObject *parent = nullptr);
+
+    // --- Daily allowance ---
+    // Brings the stored 24-hour window up to date with a network-time answer
+    // (seconds since 1970, or the error). Runs on the next turn of the event
+    // loop; the completion says whether a network time was available.
+    void refreshDailyUsage(const Result<qint64> &answer, std::function<void(bool)> completion);
+    // Asks for the network time and refreshes with the answer.
+    void requestTimeAndRefresh(std::function<void(bool)> completion = {});
+    // After a refresh: may a generation start?
+    [[nodiscard]] bool checkUsageLeft() const;
+
+    // --- Prompt ---
+    // The display text of an option for the prompt: the audience's name, or a
+    // length's / tone's "name (description)"; empty when there is no such option.
+    [[nodiscard]] QString promptOptionText(OptionKind kind, const QString &id) const;
+    // The caption language of a stored country id: the bare language (for the
+    // prompt) or "name - language" (for the Language row); empty without a match.
+    [[nodiscard]] QString languageText(const QString &countryId, bool languageOnly) const;
+    // The user prompt for this context text and these writing options.
+    [[nodiscard]] QString composeUserPrompt(const QString &contextText, const CaptionOptionModel &options) const;
+    // The user message: the prompt, then every photo's data URL in order.
+    [[nodiscard]] static QList<ContentItem> userContent(const QString &prompt, const QStringList &photoLinks);
+
+    // --- Generation ---
+    // Composes the prompt, sends it with every photo, decodes the captions and
+    // counts the generation. The outcome arrives later, on this thread, never
+    // inside this call, and not at all once this object is gone.
+    void generate(const QString &contextText, const CaptionOptionModel &options, const QStringList &photoLinks,
+                  Completion completion);
+
+private:
+    void applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion);
+    void handleReply(const std::optional<QString> &text, const std::optional<Error> &error, const QString &model,
+                     const Completion &completion);
+
+    UserDefaultService &m_userDefault;
+    RemoteConfigManager &m_remoteConfig;
+    ModelManager &m_modelManager;
+    NetworkTimeService &m_networkTime;
+    APIClient &m_apiClient;
+};
