@@ -6,9 +6,10 @@
 #include "Platform/SingleInstance.h"
 #include "App/AppDelegate.h"
 #include "App/AppServices.h"
-#include "Services/NetworkTime/SntpClient.h"
+#include "App/CommandLine/CommandLine.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
+#include "Services/NetworkTime/NetworkTimeClient.h"
+#include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/Support/Console.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,9 @@ void saveScreenshotLater(AppDelegate &delegate, const QString &file, int delayMs
 
 int main(int argc, char *argv[])
 {
+    // `quillora caption …` and `quillora options …` run without a window.
+    if (CommandLine::isCommand(argc, argv))
+        return CommandLine::run(argc, argv);
     if (!hasDisplay()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fputs("No display found: running offscreen (use --screenshot FILE to see the window).\n", stderr);
@@ -117,16 +121,8 @@ int main(int argc, char *argv[])
     AppServices::Dependencies deps;
     deps.platform = &platform;
     deps.scheduler = &scheduler;
-    deps.makeConfigClient = [](AppServices &services) -> std::unique_ptr<RemoteConfigClient> {
-        RemoteConfigClientOptions options;
-        options.source = services.deployment().configUrl;
-        options.stream = services.deployment().configStreamUrl;
-        options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
-        return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
-    };
-    deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
-        return std::make_unique<SntpClient>();
-    };
+    deps.makeConfigClient = &AppServices::makeRealConfigClient;
+    deps.makeTimeClient = &AppServices::makeRealTimeClient;
     AppServices services(std::move(deps));
 
     AppDelegate delegate(services, AppDelegate::Options{true, 1000, windowSize});

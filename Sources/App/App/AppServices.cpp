@@ -13,6 +13,8 @@
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
+#include "Services/NetworkTime/SntpClient.h"
+#include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 #include "Services/Options/ModelManagerImpl.h"
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
@@ -44,6 +46,20 @@ AppServices::~AppServices()
     m_modelManager.reset();
     m_remoteConfigManager.reset();
     m_configClient.reset();
+}
+
+std::unique_ptr<RemoteConfigClient> AppServices::makeRealConfigClient(AppServices &services)
+{
+    RemoteConfigClientOptions options;
+    options.source = services.deployment().configUrl;
+    options.stream = services.deployment().configStreamUrl;
+    options.storageFolder = QDir(services.dataDir()).filePath(QStringLiteral("remote-config"));
+    return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
+}
+
+std::unique_ptr<NetworkTimeClient> AppServices::makeRealTimeClient(AppServices &)
+{
+    return std::make_unique<SntpClient>();
 }
 
 QString AppServices::dataDir() const

@@ -51,6 +51,10 @@ public:
     };
 
     explicit AppServices(Dependencies dependencies, QObject *parent = nullptr);
+    // The real clients of this deployment: the configuration source (with its
+    // cache in the data folder) and the network-time server.
+    static std::unique_ptr<RemoteConfigClient> makeRealConfigClient(AppServices &services);
+    static std::unique_ptr<NetworkTimeClient> makeRealTimeClient(AppServices &services);
     ~AppServices() override;
 
     [[nodiscard]] Platform &platform() const
@@ -77,6 +81,7 @@ public:
     MailController &mailController();
     // The user's own caption service; its stored key is read on first use.
     CaptionServiceSettings &captionService();
+    [[nodiscard]] bool hasCaptionService() const { return m_captionService != nullptr; }
     ServiceProbe &serviceProbe();
 
 private:
