@@ -11,6 +11,8 @@
 # crashing, leaking or hanging input in build/fuzz/artifacts/<target>/.
 # Exits non-zero when a target found a crash, a leak, a timeout or ran out
 # of memory. Everything runs at the lowest priority, one job at a time.
+# FUZZ_TIMEOUT (seconds, default 10) is how long one input may run before it
+# counts as a hang; raise it when the machine is busy with other work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -70,7 +72,7 @@ for target in "${targets[@]}"; do
   artifacts="$build/artifacts/$target"
   log="$build/logs/$target.log"
   mkdir -p "$corpus" "$artifacts"
-  args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048
+  args=(-max_total_time="$seconds" -print_final_stats=1 -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048
         -artifact_prefix="$artifacts/")
   if [[ "$binary_input" != *" $target "* ]]; then
     args+=(-dict=fuzz/json.dict)
