@@ -520,6 +520,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("box");
         QImage picture = quadrants(QSize(120, 80), fourColors);
         picture.setColorSpace(QColorSpace::SRgb);
+        picture.setDotsPerMeterX(11811); // 300 dpi: the upload states its own density
+        picture.setDotsPerMeterY(11811);
         const QByteArray tagged =
             withComment(withExif(encoded(picture, "jpeg", 95), 1), "Description: secret place");
         QImage texted = picture;
@@ -548,6 +550,13 @@ private Q_SLOTS:
         QVERIFY(!jpeg->contains("Exif"));
         QVERIFY(!jpeg->contains("secret"));
         QVERIFY(!jpeg->contains("SecretCam"));
+        // The JFIF header says 96 dpi, whatever the source or the screen says,
+        // so a photo is the same bytes on every machine and in every front end.
+        const auto jfif = std::find_if(found.begin(), found.end(), [](const Segment &s) { return s.marker == 0xe0; });
+        QVERIFY(jfif != found.end() && jfif->payload.startsWith(QByteArray("JFIF\0", 5)));
+        QCOMPARE(int(quint8(jfif->payload.at(7))), 1); // dots per inch
+        QCOMPARE((quint8(jfif->payload.at(8)) << 8) | quint8(jfif->payload.at(9)), 96);
+        QCOMPARE((quint8(jfif->payload.at(10)) << 8) | quint8(jfif->payload.at(11)), 96);
     }
 
     void wideGamutPhotoIsConvertedToSrgb()

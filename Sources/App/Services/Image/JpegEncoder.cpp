@@ -28,8 +28,12 @@ QByteArray JpegEncoder::encode(const QImage &image, int quality)
     const QImage pixels = writablePixels(image);
     // A second image over the same pixels carries none of the source's text keys
     // or colour space, so none can reach the file.
-    const QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
-                      pixels.format());
+    QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+    // A new image takes its density from the screen (100 dpi with no screen at
+    // all), which would make the same photo different bytes on different
+    // machines, and in the app and the command line. Always 96 dpi.
+    bare.setDotsPerMeterX(DotsPerMeter);
+    bare.setDotsPerMeterY(DotsPerMeter);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -9,6 +9,8 @@ class QImage;
 // profile. Transparent parts come out black, as alpha has no place in JPEG.
 namespace JpegEncoder {
 
+// The density every file states: 96 dpi, whatever the source or the screen.
+inline constexpr int DotsPerMeter = 3780;
 // `quality` is Qt's scale, 0 to 100. Empty when the encoder fails.
 [[nodiscard]] QByteArray encode(const QImage &image, int quality);
 

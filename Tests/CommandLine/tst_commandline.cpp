@@ -1,0 +1,432 @@
+// `quillora caption` and `quillora options`, run as the built executable
+// against a loopback chat service and a loopback time server.
+
+#include "Services/Generation/ChatWire.h"
+#include "Services/Image/PhotoPreparation.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/AppEnvironment.h"
+#include "Support/LocalChatServer.h"
+#include "Support/SntpResponder.h"
+#include "Support/TestApp.h"
+#include "Views/Home/HomeViewModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+const QString ConfigKey = QStringLiteral("sk-test-0123456789"); // the configuration's key
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 elapsedMs = 0;
+};
+
+QString describe(const Run &run)
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
+        .arg(run.exitCode)
+        .arg(QString::fromUtf8(run.out), QString::fromUtf8(run.err));
+}
+
+// A photo with something to look at, so its JPEG is not trivially small.
+void writePhoto(const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(40, 90, 160));
+    painter.setBrush(QColor(240, 200, 60));
+    painter.drawEllipse(QRect(QPoint(size.width() / 4, size.height() / 4), size / 2));
+    painter.end();
+    QVERIFY(image.save(path, "JPEG", 90));
+}
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    LocalChatServer m_chat;
+    SntpResponder m_time;
+    QString m_home;
+    QString m_photoA, m_photoB, m_broken;
+
+    [[nodiscard]] QString settingsPath() const { return m_home + QStringLiteral("/config/Quillora/preferences.conf"); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = isolatedAppEnvironment(m_home);
+        env.insert(QStringLiteral("QUILLORA_CONFIG_URL"),
+                   QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("config.json"))).toString());
+        env.insert(QStringLiteral("QUILLORA_CONFIG_STREAM_URL"), QString());
+        env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QString::number(m_time.port()));
+        return env;
+    }
+
+    // Runs the executable to its end, turning this thread's event loop (the
+    // time server answers from it).
+    Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 30000,
+            const std::function<void(QProcess &)> &whileRunning = {})
+    {
+        for (int i = 0; i < 8; ++i)
+            m_time.queue(ScriptedReply{QDateTime::currentDateTimeUtc()});
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(QStringLiteral(QUILLORA_APP_BINARY), arguments);
+        Run result;
+        if (!process.waitForStarted(10000))
+            return result;
+        if (whileRunning)
+            whileRunning(process);
+        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.elapsedMs = clock.elapsed();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+    Run run(const QStringList &arguments) { return run(arguments, environment()); }
+
+    qint64 storedCount()
+    {
+        UserDefaultService store(settingsPath());
+        return store.dailyUsage.get().count;
+    }
+
+    static void verifyNoKey(const Run &run)
+    {
+        QVERIFY2(!run.out.contains(ConfigKey.toUtf8()) && !run.err.contains(ConfigKey.toUtf8()), qPrintable(describe(run)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_chat.start());
+        QVERIFY(m_time.listen());
+        m_photoA = m_dir.filePath(QStringLiteral("beach.jpg"));
+        m_photoB = m_dir.filePath(QStringLiteral("dune.jpg"));
+        m_broken = m_dir.filePath(QStringLiteral("broken.jpg"));
+        writePhoto(m_photoA, QSize(1200, 900));
+        writePhoto(m_photoB, QSize(900, 1200));
+        QFile broken(m_broken);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\xff\xd8\xff\xe0 not really a picture");
+        broken.close();
+
+        // The test configuration, its service on our loopback port.
+        FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
+        entries.insert(QStringLiteral("api_endpoint"), m_chat.url().toString());
+        QJsonObject object;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            object.insert(it.key(), it.value());
+        QFile config(m_dir.filePath(QStringLiteral("config.json")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QJsonDocument(QJsonObject{{QStringLiteral("entries"), object}}).toJson());
+    }
+
+    void init()
+    {
+        m_chat.reset();
+        m_chat.setDefaultReply(ChatReply::captions({"Golden hour\nby the sea", "Salt in the air"}));
+        m_home = m_dir.filePath(QStringLiteral("home-%1").arg(QTest::currentTestFunction()));
+        if (const char *row = QTest::currentDataTag())
+            m_home += QLatin1Char('-') + QString::number(qHash(QString::fromUtf8(row)));
+        QDir(m_home).removeRecursively();
+        QVERIFY(QDir().mkpath(m_home));
+    }
+
+    void eachFormatPrintsTheCaptionsAndCountsOnce_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("json") << QStringLiteral("json");
+        QTest::newRow("jsonl") << QStringLiteral("jsonl");
+    }
+
+    void eachFormatPrintsTheCaptionsAndCountsOnce()
+    {
+        QFETCH(QString, format);
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--context"),
+                                QStringLiteral("a day out"), m_photoA, m_photoB});
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 1);
+        verifyNoKey(result);
+
+        const QJsonArray content = m_chat.requests().first().json()[QStringLiteral("messages")].toArray()[1]
+                                       .toObject()[QStringLiteral("content")].toArray();
+        QCOMPARE(content.size(), 3); // the prompt and both photos, in one request
+        QVERIFY(content[0].toObject()[QStringLiteral("text")].toString().contains(QStringLiteral("a day out")));
+        QVERIFY(content[1].toObject()[QStringLiteral("image_url")].toObject()[QStringLiteral("url")].toString().startsWith(
+            QStringLiteral("data:image/jpeg;base64,")));
+
+        if (format == QLatin1String("text")) {
+            QCOMPARE(result.out, QByteArray("Golden hour by the sea\nSalt in the air\n"));
+        } else {
+            QByteArray document = result.out;
+            if (format == QLatin1String("jsonl")) {
+                QCOMPARE(result.out.count('\n'), 1);
+                QVERIFY(result.out.endsWith('\n'));
+                document.chop(1);
+                QVERIFY(!document.contains('\n'));
+            }
+            QJsonParseError error{};
+            const QJsonObject object = QJsonDocument::fromJson(document, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(object[QStringLiteral("captions")].toArray(),
+                     QJsonArray({QStringLiteral("Golden hour\nby the sea"), QStringLiteral("Salt in the air")}));
+            QCOMPARE(object[QStringLiteral("model")].toString(), QStringLiteral("test-vision-model"));
+            QCOMPARE(object[QStringLiteral("photos")].toArray(), QJsonArray({m_photoA, m_photoB}));
+        }
+        QCOMPARE(storedCount(), 1);
+    }
+
+    void eachGoesOnPastABrokenPhoto()
+    {
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
+                                QStringLiteral("jsonl"), m_photoA, m_broken, m_photoB});
+        QVERIFY2(result.exitCode == 2, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 2); // one per readable photo
+        const QList<QByteArray> lines = result.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        const QJsonObject third = QJsonDocument::fromJson(lines[2]).object();
+        QCOMPARE(first[QStringLiteral("photos")].toArray(), QJsonArray({m_photoA}));
+        QCOMPARE(first[QStringLiteral("captions")].toArray().size(), 2);
+        QCOMPARE(second[QStringLiteral("photos")].toArray(), QJsonArray({m_broken}));
+        QCOMPARE(second[QStringLiteral("error")].toObject()[QStringLiteral("code")].toInt(), 2);
+        QCOMPARE(third[QStringLiteral("photos")].toArray(), QJsonArray({m_photoB}));
+        QCOMPARE(third[QStringLiteral("captions")].toArray().size(), 2);
+        QVERIFY2(result.err.contains(m_broken.toUtf8() + ": not a complete picture"), qPrintable(describe(result)));
+        QCOMPARE(storedCount(), 2);
+        verifyNoKey(result);
+    }
+
+    void failuresHaveTheirOwnExitCodes_data()
+    {
+        QTest::addColumn<ChatReply>("reply");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("401: the service failed, its message shown")
+            << ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")) << 3
+            << QStringLiteral("HTTP 401: Incorrect API key provided");
+        QTest::newRow("500 without a document") << ChatReply::raw(500, "<html>down</html>", "text/html") << 3
+                                                << QStringLiteral("HTTP 500");
+        QTest::newRow("not JSON: the reply could not be read") << ChatReply::raw(200, "captions!", "text/plain") << 6
+                                                               << QStringLiteral("could not be read");
+        QTest::newRow("prose without a caption list") << ChatReply::choices({"I cannot see any photo."}) << 6
+                                                       << QStringLiteral("held no caption list");
+    }
+
+    void failuresHaveTheirOwnExitCodes()
+    {
+        QFETCH(ChatReply, reply);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        m_chat.setDefaultReply(reply);
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
+        QVERIFY2(result.exitCode == exitCode, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(describe(result)));
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(m_chat.requestCount(), 1);
+        QCOMPARE(storedCount(), 0); // a failure is not counted
+        verifyNoKey(result);        // not even among the app's diagnostics (--verbose)
+    }
+
+    void aStalledServiceEndsAfterTheTimeout()
+    {
+        m_chat.setDefaultReply(ChatReply::stall());
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--timeout"), QStringLiteral("1"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        QVERIFY2(result.elapsedMs < 15000, qPrintable(QString::number(result.elapsedMs)));
+        QVERIFY(result.err.contains("the caption service failed"));
+        QCOMPARE(storedCount(), 0);
+    }
+
+    void aUsedUpAllowanceSendsNothing()
+    {
+        {
+            UserDefaultService store(settingsPath());
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            // Far over any daily limit: stored counts are clamped to it.
+            store.dailyUsage.change([now](DailyUsageModel &m) {
+                m.time = now - 60;
+                m.count = 1000000;
+            });
+        }
+        const Run result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 4, qPrintable(describe(result)));
+        QVERIFY(result.err.contains("the daily allowance is used up"));
+        QCOMPARE(m_chat.requestCount(), 0);
+        QCOMPARE(m_chat.connectionCount(), 0);
+    }
+
+    void withoutNetworkTimeNothingIsSent()
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QStringLiteral("9")); // nobody answers there
+        const Run result = run({QStringLiteral("caption"), m_photoA}, env);
+        QVERIFY2(result.exitCode == 5, qPrintable(describe(result)));
+        QVERIFY(result.err.contains("no network time"));
+        QCOMPARE(m_chat.connectionCount(), 0);
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString photo = QStringLiteral("%PHOTO%");
+        QTest::newRow("no photo") << QStringList{QStringLiteral("caption")} << QStringLiteral("no photo given");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("caption"), QStringLiteral("--colour"), photo}
+                                        << QStringLiteral("Unknown option 'colour'");
+        QTest::newRow("unknown mood")
+            << QStringList{QStringLiteral("caption"), QStringLiteral("--mood"), QStringLiteral("tone_angry"), photo}
+            << QStringLiteral("--mood: no option \"tone_angry\"");
+        QTest::newRow("unknown language")
+            << QStringList{QStringLiteral("caption"), QStringLiteral("--language"), QStringLiteral("xx"), photo}
+            << QStringLiteral("--language: no language \"xx\"");
+        QTest::newRow("emoji yes") << QStringList{QStringLiteral("caption"), QStringLiteral("--emoji"),
+                                                  QStringLiteral("yes"), photo}
+                                   << QStringLiteral("--emoji takes on or off");
+        QTest::newRow("format xml") << QStringList{QStringLiteral("caption"), QStringLiteral("--format"),
+                                                   QStringLiteral("xml"), photo}
+                                    << QStringLiteral("--format takes text, json or jsonl");
+        QTest::newRow("six photos, five allowed")
+            << QStringList{QStringLiteral("caption"), photo, photo, photo, photo, photo, photo}
+            << QStringLiteral("at most 5 photos in one generation");
+        QTest::newRow("a missing photo") << QStringList{QStringLiteral("caption"), QStringLiteral("/nonexistent/x.jpg")}
+                                         << QStringLiteral("/nonexistent/x.jpg: no such file");
+        QTest::newRow("options with an argument")
+            << QStringList{QStringLiteral("options"), QStringLiteral("extra")} << QStringLiteral("takes no arguments");
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        arguments.replaceInStrings(QStringLiteral("%PHOTO%"), m_photoA);
+        const Run result = run(arguments);
+        QVERIFY2(result.exitCode == 2, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(describe(result)));
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(m_chat.connectionCount(), 0);
+    }
+
+    void optionsAndHelpListWhatScriptsNeed()
+    {
+        const Run json = run({QStringLiteral("options"), QStringLiteral("--format"), QStringLiteral("json")});
+        QVERIFY2(json.exitCode == 0, qPrintable(describe(json)));
+        const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+        const auto ids = [&object](const QString &name) {
+            QStringList list;
+            for (const QJsonValue &v : object[name].toArray())
+                list.append(v.toObject()[QStringLiteral("id")].toString());
+            return list;
+        };
+        QCOMPARE(ids(QStringLiteral("lengths")),
+                 QStringList({"length_auto", "length_short", "length_long"}));
+        QCOMPARE(ids(QStringLiteral("moods")), QStringList({"tone_auto", "tone_funny", "tone_calm"}));
+        QVERIFY(ids(QStringLiteral("audiences")).contains(QStringLiteral("audience_family")));
+        QCOMPARE(ids(QStringLiteral("languages")), QStringList({"us", "fr", "vn"}));
+
+        const Run text = run({QStringLiteral("options")});
+        QVERIFY2(text.exitCode == 0, qPrintable(describe(text)));
+        QVERIFY(text.out.contains("Moods (--mood)\n  tone_auto "));
+        QVERIFY(text.out.contains("Languages (--language)\n  us "));
+
+        const Run help = run({QStringLiteral("caption"), QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *line : {"Usage: quillora caption [options] PHOTO...", "--each", "--format <text|json|jsonl>",
+                                 "  4    the daily allowance is used up", "  130  interrupted"})
+            QVERIFY2(help.out.contains(line), line);
+        QCOMPARE(m_chat.connectionCount(), 0);
+    }
+
+    void ctrlCDropsTheRequestAndCountsNothing()
+    {
+        m_chat.setDefaultReply(ChatReply::stall());
+        const Run result = run({QStringLiteral("caption"), m_photoA}, environment(), 30000, [this](QProcess &process) {
+            QVERIFY(m_chat.waitForRequests(1, 20000));
+            ::kill(pid_t(process.processId()), SIGINT);
+        });
+        QVERIFY2(result.exitCode == 130, qPrintable(describe(result)));
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(result.err.contains("interrupted"));
+        QCOMPARE(storedCount(), 0);
+        // The connection was dropped, not left to time out.
+        QTRY_COMPARE_WITH_TIMEOUT(m_chat.openConnectionCount(), 0, 5000);
+    }
+
+    void runsWithNoDisplayAndNoWindow()
+    {
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA}, env);
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QCOMPARE(result.out, QByteArray("Golden hour by the sea\nSalt in the air\n"));
+        // Plugins were looked for (the JPEG reader), but never a platform plugin:
+        // without a display, a window would have needed one.
+        QVERIFY2(result.err.contains("imageformats"), qPrintable(describe(result)));
+        QVERIFY2(!result.err.contains("/platforms"), qPrintable(describe(result)));
+        QVERIFY(!result.err.contains("No display found"));
+    }
+
+    // The same inputs through the home screen's path, in this process, and
+    // through the command: the service receives the same bytes.
+    void theRequestIsTheAppsByteForByte()
+    {
+        const QString context = QStringLiteral("sunset, \"quotes\" and ünïcödé");
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--context"), context, m_photoA});
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 1);
+        const RecordedChatRequest fromCommand = m_chat.requests().first();
+
+        FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
+        entries.insert(QStringLiteral("api_endpoint"), m_chat.url().toString());
+        TestApp app(entries);
+        app.store().applyFirstRunSwitchOn(); // as every launch of the app does
+        QVERIFY(app.waitForConfig());
+        const LimitConfigModel limits = app.services->remoteConfig().limitConfigPublisher().value();
+        const std::optional<PhotoModel> photo =
+            PhotoPreparation::prepare(m_photoA, double(limits.maxWidth), double(limits.maxHeight));
+        QVERIFY(photo);
+        bool done = false;
+        app.services->homeViewModel().generateCaptions(context, {*photo},
+                                                       [&done](const Result<ResponseData> &) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(m_chat.requestCount(), 2);
+        const RecordedChatRequest fromApp = m_chat.requests().at(1);
+
+        QVERIFY(fromCommand.body.size() > 1000);
+        QVERIFY2(fromCommand.body == fromApp.body, "the command's request body differs from the app's");
+        QCOMPARE(fromCommand.header("Authorization"), fromApp.header("Authorization"));
+        QCOMPARE(fromCommand.header("Content-Type"), fromApp.header("Content-Type"));
+        QCOMPARE(fromCommand.target, fromApp.target);
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
