@@ -86,7 +86,11 @@ int main(int argc, char *argv[])
         QLoggingCategory::setFilterRules(QStringLiteral("quillora.*.debug=false"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quillora writes social-media captions for your photos."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Quillora writes social-media captions for your photos.\n\n"
+        "Commands (no window, no display needed):\n"
+        "  quillora caption [options] PHOTO...    captions on stdout (see quillora caption --help)\n"
+        "  quillora options [--format text|json]  the ids of the writing options"));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption screenshotOption(QStringLiteral("screenshot"),

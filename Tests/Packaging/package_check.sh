@@ -75,6 +75,7 @@ mkdir -p "$home/run"
 chmod 700 "$home/run"
 env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
   XDG_CACHE_HOME="$home/cache" QT_QPA_PLATFORM=offscreen QUILLORA_NTP_HOST=127.0.0.1 QUILLORA_NTP_PORT=9 \
+  ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
   "$root/usr/bin/quillora" --screenshot "$work/installed.png" --screenshot-delay 3000 --quit-after 3500 \
   > "$work/installed.log" 2>&1 || fail "installed app did not run: $(cat "$work/installed.log")"
 [ -s "$work/installed.png" ] || fail "installed app took no screenshot"
@@ -88,13 +89,22 @@ handler=$(env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DA
   XDG_DATA_DIRS="$root/usr/share" xdg-mime query default x-scheme-handler/vexlo)
 [ "$handler" = "$id.desktop" ] || fail "xdg-mime answers '$handler'"
 
-# The man page.
-MANPATH="$root/usr/share/man" MANWIDTH=80 man -P cat quillora 2>/dev/null | grep -q "write social-media captions" \
-  || fail "man quillora"
+# The command line of the installed binary, with no display at all.
+env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+  XDG_CACHE_HOME="$home/cache" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+  "$root/usr/bin/quillora" options --format json > "$work/options.json" 2> "$work/options.log" \
+  || fail "installed quillora options failed: $(cat "$work/options.log")"
+grep -q '"languages"' "$work/options.json" || fail "installed quillora options printed no languages"
+
+# The man page, with the commands.
+man_text=$(MANPATH="$root/usr/share/man" MANWIDTH=80 man -P cat quillora 2>/dev/null)
+grep -q "write social-media captions" <<<"$man_text" || fail "man quillora"
+grep -q "quillora caption \[options\] photo" <<<"$man_text" || fail "man quillora has no caption command"
+grep -q "The daily allowance is used up" <<<"$man_text" || fail "man quillora has no exit codes of the commands"
 
 # 4. Removed: nothing of it stays in the system folders.
 rm -f "$root/usr/share/applications/mimeinfo.cache"
 "${dpkg_root[@]}" -r quillora >/dev/null
 left=$(find "$root/usr" -type f 2>/dev/null | grep -i quillora || true)
 [ -z "$left" ] || fail "left behind: $left"
-echo "package: installed, started, vexlo registered, man page read, removed cleanly"
+echo "package: installed, started, options listed without a display, vexlo registered, man page read, removed cleanly"
