@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -84,7 +85,10 @@ int ChildRun::measure(char **argv)
     if (pid == 0) {
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, 0);
-        dup2(devNull, 2);
+        // BENCH_STDERR names a file for the program's standard error; else it is dropped.
+        const char *errorFile = getenv("BENCH_STDERR");
+        const int errorFd = errorFile ? open(errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
+        dup2(errorFd >= 0 ? errorFd : devNull, 2);
         execv(argv[0], argv);
         _exit(127);
     }

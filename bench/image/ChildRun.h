@@ -20,6 +20,7 @@ struct ChildRun
     double peakMB = 0;
     double floorMB = 0;
     QByteArray output; // the program's standard output; standard error is discarded
+                       // (or written to the file BENCH_STDERR names)
 
     [[nodiscard]] static ChildRun run(const QString &launcher, const QString &program,
                                       const QStringList &arguments);

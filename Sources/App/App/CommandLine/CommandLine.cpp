@@ -9,10 +9,12 @@
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Services/Support/Console.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -325,6 +327,8 @@ private:
 
         // The photos, prepared exactly as a pick in the app prepares them.
         const LimitConfigModel limits = m_config.limitConfigPublisher().value();
+        QElapsedTimer clock;
+        clock.start();
         QStringList links;
         for (const QString &photo : photos) {
             if (m_request.each)
@@ -340,6 +344,7 @@ private:
             }
             links.append(prepared->link);
         }
+        const qint64 preparedMs = clock.elapsed();
 
         // The allowance, against network time, as the app checks it.
         bool answered = false;
@@ -367,6 +372,7 @@ private:
 
         // One request with every photo; counted when captions come back.
         m_session.progress(QStringLiteral("Writing captions with %1 photo(s)…").arg(photos.size()));
+        clock.restart();
         std::optional<GenerationOutcome> outcome;
         m_generator.generate(m_request.context, m_request.options, links, [&](const GenerationOutcome &o) {
             outcome = o;
@@ -379,6 +385,7 @@ private:
             result.message = QStringLiteral("the caption service did not answer");
             return result;
         }
+        Console::line(QStringLiteral("CLI TIMING: prepare %1 ms, request %2 ms").arg(preparedMs).arg(clock.elapsed()));
         result.model = outcome->model;
         switch (outcome->status) {
         case GenerationOutcome::Status::captions:
