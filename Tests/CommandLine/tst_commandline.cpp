@@ -136,12 +136,7 @@ private Q_SLOTS:
         // The test configuration, its service on our loopback port.
         FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
         entries.insert(QStringLiteral("api_endpoint"), m_chat.url().toString());
-        QJsonObject object;
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            object.insert(it.key(), it.value());
-        QFile config(m_dir.filePath(QStringLiteral("config.json")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QJsonDocument(QJsonObject{{QStringLiteral("entries"), object}}).toJson());
+        QVERIFY(writeConfigDocument(entries, m_dir.filePath(QStringLiteral("config.json"))));
     }
 
     void init()

@@ -2,6 +2,7 @@
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/FileSecretStore.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/AppEnvironment.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -76,14 +77,7 @@ private Q_SLOTS:
 
     void roundTripThroughTheKeyring()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-            QFAIL("gnome-keyring-daemon is not installed (scripts/deps.sh installs it)");
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(QStringLiteral("gnome-keyring-daemon"),
-                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(m_daemon.waitForStarted(10000));
-        m_daemon.write("throwaway-password");
-        m_daemon.closeWriteChannel();
+        QVERIFY2(startKeyringDaemon(m_daemon), "gnome-keyring-daemon did not start (scripts/deps.sh installs it)");
 
         KeychainSecretStore keyring(QStringLiteral("Quillora"));
         // The daemon takes its name on the bus a moment after it starts.

@@ -11,6 +11,7 @@
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/AppEnvironment.h"
 #include "Support/LocalChatServer.h"
 #include "Support/SntpResponder.h"
 #include "Support/TestApp.h"
@@ -90,14 +91,9 @@ private Q_SLOTS:
         FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
         QCOMPARE(entries.value(QStringLiteral("api_key")).toUtf8(), ConfigKey);
         entries.insert(QStringLiteral("api_endpoint"), m_configured.url().toString());
-        QJsonObject object;
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            object.insert(it.key(), it.value());
-        QFile config(m_root.filePath(QStringLiteral("config.json")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QJsonDocument(QJsonObject{{QStringLiteral("entries"), object}}).toJson());
-        config.close();
-        qputenv("QUILLORA_CONFIG_URL", QUrl::fromLocalFile(config.fileName()).toEncoded());
+        const QString config = m_root.filePath(QStringLiteral("config.json"));
+        QVERIFY(writeConfigDocument(entries, config));
+        qputenv("QUILLORA_CONFIG_URL", QUrl::fromLocalFile(config).toEncoded());
         qputenv("QUILLORA_CONFIG_STREAM_URL", "");
         qputenv("QUILLORA_NTP_HOST", "127.0.0.1");
         qputenv("QUILLORA_NTP_PORT", QByteArray::number(m_time.port()));
@@ -107,14 +103,7 @@ private Q_SLOTS:
         picture.fill(QColor(30, 120, 200));
         QVERIFY(picture.save(m_photo, "JPEG"));
 
-        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
-            QFAIL("gnome-keyring-daemon is not installed (scripts/deps.sh installs it)");
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(QStringLiteral("gnome-keyring-daemon"),
-                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(m_daemon.waitForStarted(10000));
-        m_daemon.write("throwaway-password");
-        m_daemon.closeWriteChannel();
+        QVERIFY2(startKeyringDaemon(m_daemon), "gnome-keyring-daemon did not start (scripts/deps.sh installs it)");
     }
 
     void cleanupTestCase()

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
 QProcessEnvironment isolatedAppEnvironment(const QString &home)
 {
@@ -18,4 +22,28 @@ QProcessEnvironment isolatedAppEnvironment(const QString &home)
     env.insert(QStringLiteral("QUILLORA_NTP_HOST"), QStringLiteral("127.0.0.1"));
     env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QStringLiteral("9"));
     return env;
+}
+
+bool writeConfigDocument(const QHash<QString, QString> &entries, const QString &path)
+{
+    QJsonObject object;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        object.insert(it.key(), it.value());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write(QJsonDocument(QJsonObject{{QStringLiteral("entries"), object}}).toJson()) > 0;
+}
+
+bool startKeyringDaemon(QProcess &daemon)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+        return false;
+    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                 {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!daemon.waitForStarted(10000))
+        return false;
+    daemon.write("throwaway-password");
+    daemon.closeWriteChannel();
+    return true;
 }

@@ -5,6 +5,9 @@ import Quillora
 BaseCollectionViewCell {
     id: cell
     property string textResult
+    // Whether the caption fits each social network (GenerateResultView.lengthBadges).
+    property var badges: []
+    property alias lengthBadges: lengthBadges
     property alias titleLabel: titleLabel
     property alias copyTextButton: copyTextButton
     signal copyTapped()
@@ -50,6 +53,41 @@ BaseCollectionViewCell {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 50
                 verticalAlignment: Text.AlignTop
+            }
+        }
+
+        // One small badge per network beside COPY: green with a check when the
+        // caption fits, red with how much it is over when not.
+        Flow {
+            id: lengthBadges
+            objectName: "lengthBadges"
+            x: 30 * Theme.k
+            anchors.bottom: copyTextButton.bottom
+            width: copyTextButton.x - x - 10 * Theme.k
+            spacing: 4 * Theme.k
+            Repeater {
+                model: cell.badges
+                Rectangle {
+                    required property var modelData
+                    objectName: "lengthBadge_" + modelData.id
+                    width: badgeText.implicitWidth + 12 * Theme.k
+                    height: 18 * Theme.k
+                    radius: height / 2
+                    color: modelData.fits ? Qt.rgba(44 / 255, 206 / 255, 146 / 255, 0.18)
+                                          : Qt.rgba(255 / 255, 114 / 255, 54 / 255, 0.22)
+                    border.width: 1
+                    border.color: modelData.fits ? Theme.accentGreen : Theme.red
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.accessibleName
+                    AppText {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: modelData.shortName + " " + modelData.text
+                        size: 10
+                        weight: Theme.medium
+                        color: modelData.fits ? Theme.accentGreen : Theme.red
+                    }
+                }
             }
         }
 

@@ -1,5 +1,9 @@
 #include "Views/Home/GenerateResultView.h"
 
+#include "Services/Captions/CaptionLength.h"
+
+#include <QVariantMap>
+
 #include <algorithm>
 
 GenerateResultView::GenerateResultView(QObject *parent)
@@ -90,4 +94,30 @@ void GenerateResultView::refreshButtons()
     m_nextEnabled = next;
     m_backEnabled = back;
     Q_EMIT buttonsChanged();
+}
+
+QVariantList GenerateResultView::lengthBadges(const QString &caption) const
+{
+    QVariantList badges;
+    for (const CaptionLength::Fit &fit : CaptionLength::check(caption)) {
+        QString text;
+        QString spoken;
+        if (fit.fits()) {
+            text = QStringLiteral("\u2713");
+            spoken = QStringLiteral("%1: fits").arg(fit.network.name);
+        } else if (fit.overflow() > 0) {
+            text = QStringLiteral("+%1").arg(fit.overflow());
+            spoken = QStringLiteral("%1: %2 characters too long").arg(fit.network.name).arg(fit.overflow());
+        } else {
+            text = QStringLiteral("+%1 #").arg(fit.extraHashtags());
+            spoken = QStringLiteral("%1: %2 hashtags too many").arg(fit.network.name).arg(fit.extraHashtags());
+        }
+        badges.append(QVariantMap{{QStringLiteral("id"), fit.network.id},
+                                  {QStringLiteral("name"), fit.network.name},
+                                  {QStringLiteral("shortName"), fit.network.shortName},
+                                  {QStringLiteral("fits"), fit.fits()},
+                                  {QStringLiteral("text"), text},
+                                  {QStringLiteral("accessibleName"), spoken}});
+    }
+    return badges;
 }

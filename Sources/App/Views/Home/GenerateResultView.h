@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 // The results' state: the captions of one generation as pages, the page taken
@@ -36,6 +37,9 @@ public:
     Q_INVOKABLE void scrolled(const QList<int> &visiblePages, qreal offsetX);
     // The caption of a page, exactly as received.
     [[nodiscard]] Q_INVOKABLE QString captionAt(int page) const;
+    // One badge per social network for a caption: {id, name, shortName, fits,
+    // text ("✓", "+12" characters over, "+2 #" hashtags over), accessibleName}.
+    [[nodiscard]] Q_INVOKABLE QVariantList lengthBadges(const QString &caption) const;
 
 Q_SIGNALS:
     void captionsChanged();

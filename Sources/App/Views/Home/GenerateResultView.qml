@@ -80,6 +80,7 @@ Item {
                 width: resultCollectionView.width
                 height: resultCollectionView.height
                 textResult: modelData
+                badges: root.model.lengthBadges(modelData)
                 onCopyTapped: root.copyTapped(index)
             }
 
