@@ -57,6 +57,17 @@ class TestEndToEnd : public QObject
         ScreenItems::tap(m_delegate->window(), target, at);
     }
 
+    // The accessible name of a network's length badge on the page in sight.
+    static QString visibleBadge(QQuickItem *list, const QString &network)
+    {
+        for (QQuickItem *badge : ScreenItems::findAll(list, QStringLiteral("lengthBadge_") + network)) {
+            const QPointF p = badge->mapToItem(list, QPointF(0, 0));
+            if (p.x() >= 0 && p.x() < list->width())
+                return badge->property("accessibleName").toString();
+        }
+        return {};
+    }
+
     void shoot(const QString &name)
     {
         const QString dir = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
@@ -173,7 +184,11 @@ private Q_SLOTS:
         // Generate.
         ChatReply captions = ChatReply::captions({QStringLiteral("Two hearts, one London skyline. Happy anniversary! 💜 #London #Anniversary"),
                                               QStringLiteral("A year of us, written in city lights ✨ #FirstDate"),
-                                              QStringLiteral("Same bridge, same smile, one year on. #LoveInLondon")});
+                                              QStringLiteral("Same bridge, same smile, one year on. We walked the whole South Bank "
+                                                             "again, stopped at the same little bookshop under Waterloo Bridge, "
+                                                             "argued about the same novel, and ended the night with chips by the "
+                                                             "river, exactly like the first time. Here is to many more years of "
+                                                             "getting lost in this city together. #LoveInLondon")});
         m_chat.enqueue(captions);
         click(item("generateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(screen->resultsVisible(), 10000);
@@ -185,6 +200,10 @@ private Q_SLOTS:
         click(item("nothanksButton"));
         QTRY_VERIFY(!screen->ratingVisible());
         shoot(QStringLiteral("home-results"));
+        // Every network's badge on the first page says the caption fits.
+        for (const char *network : {"x", "threads", "bluesky", "instagram", "tiktok", "linkedin"})
+            QVERIFY2(visibleBadge(item("resultCollectionView"), QString::fromLatin1(network)).endsWith(QStringLiteral(": fits")),
+                     network);
 
         // Page next and back, then copy the second caption.
         QQuickItem *list = item("resultCollectionView");
@@ -194,6 +213,11 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 1);
         click(item("nextButton"));
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 2);
+        QTest::qWait(400); // the page scroll ends
+        // The long third caption is too long for X and fits the others.
+        QTRY_VERIFY(visibleBadge(list, QStringLiteral("x")).contains(QStringLiteral("characters too long")));
+        QCOMPARE(visibleBadge(list, QStringLiteral("instagram")), QStringLiteral("Instagram: fits"));
+        shoot(QStringLiteral("home-results-too-long-for-x"));
         click(item("backButton"));
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 1);
         QTest::qWait(400); // the page scroll ends

@@ -68,7 +68,9 @@ BaseCollectionViewCell {
             Repeater {
                 model: cell.badges
                 Rectangle {
+                    id: badge
                     required property var modelData
+                    readonly property string accessibleName: modelData.accessibleName
                     objectName: "lengthBadge_" + modelData.id
                     width: badgeText.implicitWidth + 12 * Theme.k
                     height: 18 * Theme.k
@@ -78,7 +80,7 @@ BaseCollectionViewCell {
                     border.width: 1
                     border.color: modelData.fits ? Theme.accentGreen : Theme.red
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.accessibleName
+                    Accessible.name: badge.accessibleName
                     AppText {
                         id: badgeText
                         anchors.centerIn: parent
