@@ -457,6 +457,10 @@ private Q_SLOTS:
         QTest::qWait(350);
         tap(QStringLiteral("generateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        // The page shows how the caption fits each network.
+        QQuickItem *badge = nullptr;
+        QTRY_VERIFY((badge = item(QStringLiteral("lengthBadge_x"))) != nullptr);
+        QCOMPARE(badge->property("accessibleName").toString(), QStringLiteral("X: fits"));
         const RecordedChatRequest sent = m_own.requests().constLast();
         QCOMPARE(sent.header("Authorization"), "Bearer " + key.toUtf8());
         QVERIFY(sent.body.contains("data:image/jpeg;base64,"));
