@@ -461,6 +461,7 @@ private Q_SLOTS:
         QQuickItem *badge = nullptr;
         QTRY_VERIFY((badge = item(QStringLiteral("lengthBadge_x"))) != nullptr);
         QCOMPARE(badge->property("accessibleName").toString(), QStringLiteral("X: fits"));
+        shoot(QStringLiteral("own-service-results"));
         const RecordedChatRequest sent = m_own.requests().constLast();
         QCOMPARE(sent.header("Authorization"), "Bearer " + key.toUtf8());
         QVERIFY(sent.body.contains("data:image/jpeg;base64,"));
