@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <memory>
+
 // A generation from the tap to captions or a message, against a loopback
 // chat-completion service and a scripted network time.
 class TestGenerationFlow : public QObject
@@ -128,14 +130,25 @@ private Q_SLOTS:
         m_home->setContextText(QStringLiteral("first date anniversary in London"));
         m_server.enqueue(ChatReply::captions({"One", "Two", "Three"}));
         ConsoleSpy console;
+        // Every state the flow passes through: a loopback service may answer
+        // before a poll could see the request running, so the states are
+        // recorded as they change rather than sampled.
+        struct Seen { bool generating = false; bool loadingWhileGenerating = false; };
+        auto seen = std::make_shared<Seen>();
+        connect(m_home, &HomeViewController::flowChanged, m_home, [home = m_home, seen] {
+            if (home->generating()) {
+                seen->generating = true;
+                seen->loadingWhileGenerating |= home->loading();
+            }
+        });
         m_home->generateTapped();
         // The check: spinner on, button blocked; "===> touch gen button" before the time answers.
         QVERIFY(m_home->loading());
         QVERIFY(!m_home->generateTouchesEnabled());
         QCOMPARE(console.lines().last(), QStringLiteral("===> touch gen button"));
-        QTRY_VERIFY(m_home->generating());
-        QVERIFY(!m_home->loading());
         QTRY_VERIFY(m_home->resultsVisible());
+        QVERIFY(seen->generating);               // the request ran…
+        QVERIFY(!seen->loadingWhileGenerating); // …after the check's spinner went
         QVERIFY(!m_home->generating());
 
         QCOMPARE(m_home->resultView().captions(), (QStringList{"One", "Two", "Three"}));
