@@ -26,6 +26,8 @@ test_pkgs=(
   nginx-light libnginx-mod-nchan
   chrony
   libvips-tools
+  # The history benchmark's reference: the same query in the sqlite3 shell.
+  sqlite3
   # The real desktop in the tests: GLib's gio, a private session bus, a
   # keyring answering the Secret Service API on it.
   libglib2.0-bin dbus gnome-keyring

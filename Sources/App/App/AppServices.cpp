@@ -10,6 +10,8 @@
 #include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Generation/CaptionGenerator.h"
+#include "Services/History/HistoryRecorder.h"
+#include "Services/History/HistoryStore.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
@@ -35,6 +37,8 @@ AppServices::AppServices(Dependencies dependencies, QObject *parent)
 AppServices::~AppServices()
 {
     // Users before what they use.
+    m_historyRecorder.reset();
+    m_history.reset();
     m_homeViewModel.reset();
     m_captionGenerator.reset();
     m_apiClient.reset();
@@ -128,6 +132,27 @@ CaptionGenerator &AppServices::captionGenerator()
         m_captionGenerator = std::make_unique<CaptionGenerator>(userDefault(), remoteConfig(), modelManager(),
                                                                 networkTime(), apiClient());
     return *m_captionGenerator;
+}
+
+QString AppServices::historyPath() const
+{
+    return QDir(dataDir()).filePath(QStringLiteral("history.sqlite"));
+}
+
+HistoryStore &AppServices::history()
+{
+    if (!m_history) {
+        m_history = std::make_unique<HistoryStore>(historyPath());
+        m_history->open();
+    }
+    return *m_history;
+}
+
+HistoryRecorder &AppServices::historyRecorder()
+{
+    if (!m_historyRecorder)
+        m_historyRecorder = std::make_unique<HistoryRecorder>(history(), captionGenerator());
+    return *m_historyRecorder;
 }
 
 HomeViewModel &AppServices::homeViewModel()

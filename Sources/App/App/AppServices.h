@@ -11,6 +11,8 @@
 class APIClient;
 class CaptionGenerator;
 class CaptionServiceSettings;
+class HistoryRecorder;
+class HistoryStore;
 class HomeViewModel;
 class MailController;
 class ModelManager;
@@ -83,6 +85,10 @@ public:
     CaptionServiceSettings &captionService();
     [[nodiscard]] bool hasCaptionService() const { return m_captionService != nullptr; }
     ServiceProbe &serviceProbe();
+    // The caption history. The file opens on first use, not at start-up.
+    HistoryStore &history();
+    HistoryRecorder &historyRecorder();
+    [[nodiscard]] QString historyPath() const;
 
 private:
     Dependencies m_deps;
@@ -102,4 +108,6 @@ private:
     std::unique_ptr<SecretStore> m_secretFile;
     std::unique_ptr<CaptionServiceSettings> m_captionService;
     std::unique_ptr<ServiceProbe> m_serviceProbe;
+    std::unique_ptr<HistoryStore> m_history;
+    std::unique_ptr<HistoryRecorder> m_historyRecorder;
 };

@@ -126,6 +126,19 @@ QString CaptionGenerator::promptOptionText(OptionKind kind, const QString &id) c
     return QString();
 }
 
+QString CaptionGenerator::optionName(OptionKind kind, const QString &id) const
+{
+    const QString group = info(kind).group;
+    for (const WritingOptionModel &g : m_remoteConfig.writingOptionPublisher().value()) {
+        if (g.id != group)
+            continue;
+        for (const OptionItem &item : g.data)
+            if (item.id == id)
+                return item.name;
+    }
+    return QString();
+}
+
 QString CaptionGenerator::languageText(const QString &countryId, bool languageOnly) const
 {
     for (const CountryModel &country : m_remoteConfig.countryListPublisher().value()) {

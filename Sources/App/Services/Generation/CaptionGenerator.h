@@ -60,6 +60,8 @@ public:
     // The display text of an option for the prompt: the audience's name, or a
     // length's / tone's "name (description)"; empty when there is no such option.
     [[nodiscard]] QString promptOptionText(OptionKind kind, const QString &id) const;
+    // The option's bare name ("Short", "Funny", "Friends"); empty without a match.
+    [[nodiscard]] QString optionName(OptionKind kind, const QString &id) const;
     // The caption language of a stored country id: the bare language (for the
     // prompt) or "name - language" (for the Language row); empty without a match.
     [[nodiscard]] QString languageText(const QString &countryId, bool languageOnly) const;

@@ -1,0 +1,570 @@
+#include "Services/History/HistoryStore.h"
+
+#include "Services/Support/Console.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool exec(QSqlQuery &query, QString *why = nullptr)
+{
+    if (query.exec())
+        return true;
+    if (why)
+        *why = query.lastError().text();
+    return false;
+}
+
+bool execText(QSqlDatabase &db, const QString &sql, QString *why = nullptr)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    if (why)
+        *why = query.lastError().text();
+    return false;
+}
+
+// The schema, one step per version. A step runs inside the migration's
+// transaction; it never edits an earlier step.
+bool step1(QSqlDatabase &db)
+{
+    return execText(db, QStringLiteral(
+                            "CREATE TABLE generations ("
+                            " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " created_at INTEGER NOT NULL,"
+                            " context TEXT NOT NULL DEFAULT '',"
+                            " options TEXT NOT NULL DEFAULT '{}',"
+                            " options_text TEXT NOT NULL DEFAULT '',"
+                            " model TEXT NOT NULL DEFAULT '')"))
+        && execText(db, QStringLiteral(
+                            "CREATE TABLE photos ("
+                            " generation_id INTEGER NOT NULL REFERENCES generations(id) ON DELETE CASCADE,"
+                            " position INTEGER NOT NULL,"
+                            " thumbnail BLOB NOT NULL,"
+                            " UNIQUE (generation_id, position))"))
+        && execText(db, QStringLiteral(
+                            "CREATE TABLE captions ("
+                            " generation_id INTEGER NOT NULL REFERENCES generations(id) ON DELETE CASCADE,"
+                            " position INTEGER NOT NULL,"
+                            " text TEXT NOT NULL,"
+                            " edited TEXT,"
+                            " copied INTEGER NOT NULL DEFAULT 0,"
+                            " UNIQUE (generation_id, position))"));
+}
+
+// Version 2: where a generation came from, a digest per photo (so the history
+// can tell whether the photos are still in the strip), and the search index.
+bool step2(QSqlDatabase &db, bool *fullText)
+{
+    if (!execText(db, QStringLiteral("ALTER TABLE generations ADD COLUMN source TEXT NOT NULL DEFAULT 'app'"))
+        || !execText(db, QStringLiteral("ALTER TABLE photos ADD COLUMN photo_key BLOB")))
+        return false;
+    // The trigram tokenizer matches any part of a word in any script, as LIKE
+    // does, so both ways of searching find the same rows. SQLite builds
+    // without FTS5 search with LIKE instead.
+    *fullText = execText(db, QStringLiteral("CREATE VIRTUAL TABLE generation_search USING fts5("
+                                            "body, tokenize = 'trigram')"));
+    if (!*fullText)
+        return true;
+    QSqlQuery rows(db);
+    if (!rows.exec(QStringLiteral("SELECT id FROM generations")))
+        return false;
+    QList<qint64> ids;
+    while (rows.next())
+        ids << rows.value(0).toLongLong();
+    rows.finish();
+    for (qint64 id : ids) {
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO generation_search (rowid, body) SELECT g.id, g.context || char(10) ||"
+            " COALESCE((SELECT group_concat(c.text || char(10) || COALESCE(c.edited, ''), char(10))"
+            " FROM captions c WHERE c.generation_id = g.id), '') FROM generations g WHERE g.id = ?"));
+        insert.addBindValue(id);
+        if (!exec(insert))
+            return false;
+    }
+    return true;
+}
+
+QString likePattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The whole text as one FTS5 phrase: quotes doubled, so nothing in it is read
+// as query syntax.
+QString ftsPhrase(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(QString filePath, Clock clock)
+    : m_filePath(std::move(filePath))
+    , m_connection(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+{
+}
+
+HistoryStore::~HistoryStore()
+{
+    close();
+}
+
+QSqlDatabase HistoryStore::database() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+bool HistoryStore::isOpen() const
+{
+    return m_open;
+}
+
+void HistoryStore::close()
+{
+    m_open = false;
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = database();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool HistoryStore::open()
+{
+    if (m_open)
+        return true;
+    QString why;
+    if (openFile(&why))
+        return true;
+    close();
+    moveAside(why);
+    if (openFile(&why))
+        return true;
+    close();
+    Console::line(QStringLiteral("HISTORY: not available: ") + why);
+    return false;
+}
+
+bool HistoryStore::openFile(QString *why)
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    if (!QFileInfo::exists(m_filePath)) {
+        // Created empty and owner-only before SQLite sees it: SQLite gives its
+        // -wal and -shm files the database's own permissions.
+        QFile file(m_filePath);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly)) {
+            *why = file.errorString();
+            return false;
+        }
+    }
+    QFile::setPermissions(m_filePath, OwnerOnly);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_filePath);
+    if (!db.open()) {
+        *why = db.lastError().text();
+        return false;
+    }
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
+        *why = check.lastError().text();
+        return false;
+    }
+    if (check.value(0).toString() != QStringLiteral("ok")) {
+        *why = check.value(0).toString();
+        return false;
+    }
+    check.finish();
+    QSqlQuery wal(db);
+    if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
+        || wal.value(0).toString() != QStringLiteral("wal")) {
+        *why = QStringLiteral("no WAL mode: ") + wal.lastError().text();
+        return false;
+    }
+    wal.finish();
+    if (!execText(db, QStringLiteral("PRAGMA foreign_keys = ON"), why)
+        || !execText(db, QStringLiteral("PRAGMA synchronous = NORMAL"), why))
+        return false;
+
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        *why = version.lastError().text();
+        return false;
+    }
+    const int current = version.value(0).toInt();
+    version.finish();
+    if (current > SchemaVersion) {
+        *why = QStringLiteral("written by a newer version (schema %1)").arg(current);
+        return false;
+    }
+    bool fullText = false;
+    if (current < SchemaVersion) {
+        if (!migrate(db, current, SchemaVersion, &fullText)) {
+            *why = QStringLiteral("could not upgrade the schema from version %1").arg(current);
+            return false;
+        }
+    } else {
+        QSqlQuery table(db);
+        fullText = table.exec(QStringLiteral(
+                       "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'generation_search'"))
+            && table.next();
+    }
+    m_fullText = fullText;
+    m_open = true;
+    return true;
+}
+
+bool HistoryStore::migrate(QSqlDatabase &db, int fromVersion, int toVersion, bool *fullText)
+{
+    bool indexed = false;
+    if (!db.transaction())
+        return false;
+    bool ok = true;
+    for (int v = fromVersion + 1; ok && v <= toVersion; ++v) {
+        switch (v) {
+        case 1: ok = step1(db); break;
+        case 2: ok = step2(db, &indexed); break;
+        default: ok = false;
+        }
+    }
+    ok = ok && execText(db, QStringLiteral("PRAGMA user_version = %1").arg(toVersion));
+    if (!ok || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    if (fullText)
+        *fullText = indexed;
+    return true;
+}
+
+void HistoryStore::moveAside(const QString &why)
+{
+    if (!QFileInfo::exists(m_filePath))
+        return;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = m_filePath + QStringLiteral(".broken-") + stamp;
+    const bool moved = QFile::rename(m_filePath, aside);
+    // The journal files belong to the broken file; a new file must not replay them.
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_filePath + suffix) && !QFile::rename(m_filePath + suffix, aside + suffix))
+            QFile::remove(m_filePath + suffix);
+    }
+    Console::line(QStringLiteral("HISTORY: %1 could not be opened (%2); %3")
+                      .arg(QFileInfo(m_filePath).fileName(), why,
+                           moved ? QStringLiteral("moved aside as ") + QFileInfo(aside).fileName()
+                                     + QStringLiteral(", starting a new one")
+                                 : QStringLiteral("it could not be moved aside")));
+}
+
+std::optional<qint64> HistoryStore::save(HistoryEntry entry)
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return std::nullopt;
+    entry.createdAt = m_clock();
+    const auto fail = [&db]() -> std::optional<qint64> {
+        db.rollback();
+        return std::nullopt;
+    };
+
+    QSqlQuery generation(db);
+    generation.prepare(QStringLiteral("INSERT INTO generations (created_at, context, options, options_text, model, source)"
+                                      " VALUES (?, ?, ?, ?, ?, ?)"));
+    generation.addBindValue(entry.createdAt.toMSecsSinceEpoch());
+    generation.addBindValue(entry.context.isNull() ? QString(QLatin1String("")) : entry.context);
+    generation.addBindValue(QString::fromUtf8(QJsonDocument(entry.options.toJson().toObject()).toJson(QJsonDocument::Compact)));
+    generation.addBindValue(entry.optionsText.isNull() ? QString(QLatin1String("")) : entry.optionsText);
+    generation.addBindValue(entry.model.isNull() ? QString(QLatin1String("")) : entry.model);
+    generation.addBindValue(entry.source);
+    if (!exec(generation))
+        return fail();
+    const qint64 id = generation.lastInsertId().toLongLong();
+
+    for (int i = 0; i < entry.photos.size(); ++i) {
+        QSqlQuery photo(db);
+        photo.prepare(QStringLiteral("INSERT INTO photos (generation_id, position, thumbnail, photo_key) VALUES (?, ?, ?, ?)"));
+        photo.addBindValue(id);
+        photo.addBindValue(i);
+        photo.addBindValue(entry.photos[i].thumbnailJpeg.isNull() ? QByteArray("") : entry.photos[i].thumbnailJpeg);
+        photo.addBindValue(entry.photos[i].key);
+        if (!exec(photo))
+            return fail();
+    }
+    for (int i = 0; i < entry.captions.size(); ++i) {
+        const HistoryCaption &caption = entry.captions[i];
+        QSqlQuery row(db);
+        row.prepare(QStringLiteral("INSERT INTO captions (generation_id, position, text, edited, copied) VALUES (?, ?, ?, ?, ?)"));
+        row.addBindValue(id);
+        row.addBindValue(i);
+        row.addBindValue(caption.text.isNull() ? QString(QLatin1String("")) : caption.text);
+        row.addBindValue(caption.edited); // null stays NULL
+        row.addBindValue(caption.copied ? 1 : 0);
+        if (!exec(row))
+            return fail();
+    }
+    if (!reindex(id))
+        return fail();
+
+    // The oldest beyond the limit go, with their photos, captions and index rows.
+    QSqlQuery oldest(db);
+    oldest.prepare(QStringLiteral("SELECT id FROM generations ORDER BY id DESC LIMIT 1 OFFSET ?"));
+    oldest.addBindValue(MaxGenerations);
+    if (!exec(oldest))
+        return fail();
+    if (oldest.next()) {
+        const qint64 threshold = oldest.value(0).toLongLong();
+        oldest.finish();
+        if (m_fullText) {
+            QSqlQuery search(db);
+            search.prepare(QStringLiteral("DELETE FROM generation_search WHERE rowid <= ?"));
+            search.addBindValue(threshold);
+            if (!exec(search))
+                return fail();
+        }
+        QSqlQuery drop(db);
+        drop.prepare(QStringLiteral("DELETE FROM generations WHERE id <= ?"));
+        drop.addBindValue(threshold);
+        if (!exec(drop))
+            return fail();
+    }
+    if (!db.commit())
+        return fail();
+    return id;
+}
+
+bool HistoryStore::reindex(qint64 id)
+{
+    if (!m_fullText)
+        return true;
+    QSqlDatabase db = database();
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM generation_search WHERE rowid = ?"));
+    drop.addBindValue(id);
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO generation_search (rowid, body) SELECT g.id, g.context || char(10) ||"
+        " COALESCE((SELECT group_concat(c.text || char(10) || COALESCE(c.edited, ''), char(10))"
+        " FROM captions c WHERE c.generation_id = g.id), '') FROM generations g WHERE g.id = ?"));
+    insert.addBindValue(id);
+    return exec(drop) && exec(insert);
+}
+
+namespace {
+// The WHERE clause and its values for a search.
+struct Filter
+{
+    QString where;
+    QVariantList values;
+};
+
+Filter filterFor(const QString &query, bool fullText)
+{
+    const QString text = query.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (fullText && text.size() >= HistoryStore::MinIndexedQueryLength)
+        return {QStringLiteral(" WHERE g.id IN (SELECT rowid FROM generation_search WHERE generation_search MATCH ?)"),
+                {ftsPhrase(text)}};
+    const QString pattern = likePattern(text);
+    return {QStringLiteral(" WHERE g.context LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM captions c"
+                           " WHERE c.generation_id = g.id AND (c.text LIKE ? ESCAPE '\\' OR c.edited LIKE ? ESCAPE '\\'))"),
+            {pattern, pattern, pattern}};
+}
+} // namespace
+
+QList<HistorySummary> HistoryStore::page(const QString &query, int limit, int offset) const
+{
+    QList<HistorySummary> rows;
+    if (!m_open || limit <= 0)
+        return rows;
+    const Filter filter = filterFor(query, m_fullText);
+    QSqlQuery select(database());
+    select.setForwardOnly(true);
+    select.prepare(QStringLiteral(
+                       "SELECT g.id, g.created_at, g.context, g.options_text,"
+                       " (SELECT COALESCE(c.edited, c.text) FROM captions c WHERE c.generation_id = g.id AND c.position = 0),"
+                       " (SELECT COUNT(*) FROM captions c WHERE c.generation_id = g.id),"
+                       " (SELECT COUNT(*) FROM photos p WHERE p.generation_id = g.id)"
+                       " FROM generations g")
+                   + filter.where + QStringLiteral(" ORDER BY g.id DESC LIMIT ? OFFSET ?"));
+    for (const QVariant &value : filter.values)
+        select.addBindValue(value);
+    select.addBindValue(limit);
+    select.addBindValue(qMax(0, offset));
+    if (!select.exec())
+        return rows;
+    while (select.next()) {
+        HistorySummary row;
+        row.id = select.value(0).toLongLong();
+        row.createdAt = QDateTime::fromMSecsSinceEpoch(select.value(1).toLongLong(), Qt::UTC);
+        row.context = select.value(2).toString();
+        row.optionsText = select.value(3).toString();
+        row.firstCaption = select.value(4).toString();
+        row.captionCount = select.value(5).toInt();
+        row.photoCount = select.value(6).toInt();
+        rows << row;
+    }
+    return rows;
+}
+
+int HistoryStore::count(const QString &query) const
+{
+    if (!m_open)
+        return 0;
+    const Filter filter = filterFor(query, m_fullText);
+    QSqlQuery select(database());
+    select.prepare(QStringLiteral("SELECT COUNT(*) FROM generations g") + filter.where);
+    for (const QVariant &value : filter.values)
+        select.addBindValue(value);
+    if (!select.exec() || !select.next())
+        return 0;
+    return select.value(0).toInt();
+}
+
+std::optional<HistoryEntry> HistoryStore::entry(qint64 id) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlDatabase db = database();
+    QSqlQuery generation(db);
+    generation.prepare(QStringLiteral(
+        "SELECT created_at, context, options, options_text, model, source FROM generations WHERE id = ?"));
+    generation.addBindValue(id);
+    if (!generation.exec() || !generation.next())
+        return std::nullopt;
+    HistoryEntry entry;
+    entry.id = id;
+    entry.createdAt = QDateTime::fromMSecsSinceEpoch(generation.value(0).toLongLong(), Qt::UTC);
+    entry.context = generation.value(1).toString();
+    entry.options = CaptionOptionModel::fromJson(QJsonDocument::fromJson(generation.value(2).toString().toUtf8()).object())
+                        .value_or(CaptionOptionModel{});
+    entry.optionsText = generation.value(3).toString();
+    entry.model = generation.value(4).toString();
+    entry.source = generation.value(5).toString();
+
+    QSqlQuery photos(db);
+    photos.prepare(QStringLiteral("SELECT thumbnail, photo_key FROM photos WHERE generation_id = ? ORDER BY position"));
+    photos.addBindValue(id);
+    if (photos.exec())
+        while (photos.next())
+            entry.photos << HistoryPhoto{photos.value(0).toByteArray(), photos.value(1).toByteArray()};
+    QSqlQuery captions(db);
+    captions.prepare(QStringLiteral("SELECT text, edited, copied FROM captions WHERE generation_id = ? ORDER BY position"));
+    captions.addBindValue(id);
+    if (captions.exec())
+        while (captions.next())
+            entry.captions << HistoryCaption{captions.value(0).toString(),
+                                             captions.value(1).isNull() ? QString() : captions.value(1).toString(),
+                                             captions.value(2).toInt() != 0};
+    return entry;
+}
+
+QByteArray HistoryStore::thumbnail(qint64 id, int position) const
+{
+    if (!m_open)
+        return {};
+    QSqlQuery select(database());
+    select.prepare(QStringLiteral("SELECT thumbnail FROM photos WHERE generation_id = ? AND position = ?"));
+    select.addBindValue(id);
+    select.addBindValue(position);
+    if (!select.exec() || !select.next())
+        return {};
+    return select.value(0).toByteArray();
+}
+
+bool HistoryStore::setEditedText(qint64 id, int position, const QString &text)
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE captions SET edited = ? WHERE generation_id = ? AND position = ?"));
+    update.addBindValue(text); // null: the edit is gone
+    update.addBindValue(id);
+    update.addBindValue(position);
+    if (!exec(update) || update.numRowsAffected() != 1 || !reindex(id) || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::markCopied(qint64 id, int position)
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE captions SET copied = 1 WHERE generation_id = ? AND position = ?"));
+    update.addBindValue(id);
+    update.addBindValue(position);
+    if (!exec(update) || update.numRowsAffected() != 1 || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::remove(qint64 id)
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+    QSqlQuery search(db);
+    search.prepare(QStringLiteral("DELETE FROM generation_search WHERE rowid = ?"));
+    search.addBindValue(id);
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM generations WHERE id = ?"));
+    drop.addBindValue(id);
+    if ((m_fullText && !exec(search)) || !exec(drop) || drop.numRowsAffected() != 1 || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::clear()
+{
+    if (!m_open)
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return false;
+    if ((m_fullText && !execText(db, QStringLiteral("DELETE FROM generation_search")))
+        || !execText(db, QStringLiteral("DELETE FROM generations")) || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Services/History/HistoryEntry.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QSqlDatabase;
+
+// The caption history: one SQLite file in the app's data folder, owner-only,
+// in WAL mode, its schema versioned by `PRAGMA user_version`. Every write is one
+// transaction. A file that cannot be opened or fails its check is moved aside
+// (with a console line) and a new one started; while no file works at all the
+// store answers empty and saves nothing, and the app goes on.
+//
+// Lists are read a page at a time by query; nothing keeps every row in memory.
+// Used on one thread (the one that opened it).
+class HistoryStore
+{
+public:
+    static constexpr int MaxGenerations = 1000;
+    static constexpr int SchemaVersion = 2;
+    // Searches shorter than this many characters cannot use the trigram index.
+    static constexpr int MinIndexedQueryLength = 3;
+    using Clock = std::function<QDateTime()>;
+
+    explicit HistoryStore(QString filePath, Clock clock = {});
+    ~HistoryStore();
+    HistoryStore(const HistoryStore &) = delete;
+    HistoryStore &operator=(const HistoryStore &) = delete;
+
+    // Opens the file (creating it), upgrading its schema. Called again after a
+    // failure it tries again. False only when not even a new file works.
+    bool open();
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString filePath() const { return m_filePath; }
+    // Whether searches run on the full-text index (FTS5) or on LIKE.
+    [[nodiscard]] bool hasFullTextIndex() const { return m_fullText; }
+
+    // Saves a generation, stamped now, and drops the oldest beyond
+    // MaxGenerations. Answers the new id.
+    std::optional<qint64> save(HistoryEntry entry);
+
+    // Newest first. An empty query lists everything; otherwise generations
+    // whose context or captions (as written or as edited) contain the text,
+    // ignoring case.
+    [[nodiscard]] QList<HistorySummary> page(const QString &query, int limit, int offset) const;
+    [[nodiscard]] int count(const QString &query = QString()) const;
+    [[nodiscard]] std::optional<HistoryEntry> entry(qint64 id) const;
+    [[nodiscard]] QByteArray thumbnail(qint64 id, int position) const;
+
+    // A null text removes the edit (the caption is shown as written again).
+    bool setEditedText(qint64 id, int position, const QString &text);
+    bool markCopied(qint64 id, int position);
+    bool remove(qint64 id);
+    bool clear();
+
+    // The schema steps, for tests that build a file of an older version.
+    static bool migrate(QSqlDatabase &db, int fromVersion, int toVersion, bool *fullText = nullptr);
+
+private:
+    bool openFile(QString *why);
+    void moveAside(const QString &why);
+    void close();
+    [[nodiscard]] QSqlDatabase database() const;
+    bool reindex(qint64 id);
+
+    QString m_filePath;
+    QString m_connection;
+    Clock m_clock;
+    bool m_open = false;
+    bool m_fullText = false;
+};
