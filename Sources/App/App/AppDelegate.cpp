@@ -8,6 +8,7 @@
 #include "Services/Deeplink/DeeplinkCoordinator.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
+#include "Views/History/HistoryThumbnailProvider.h"
 #include "Views/Home/PhotoThumbnailProvider.h"
 #include "Views/Root/RootViewController.h"
 
@@ -56,6 +57,7 @@ bool AppDelegate::didFinishLaunching()
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));
+        m_engine->addImageProvider(QStringLiteral("history"), new HistoryThumbnailProvider(m_services));
         m_services.platform().attachToEngine(*m_engine);
     }
     m_navigation = std::make_unique<NavigationController>(m_engine.get());

@@ -157,8 +157,10 @@ HistoryRecorder &AppServices::historyRecorder()
 
 HomeViewModel &AppServices::homeViewModel()
 {
-    if (!m_homeViewModel)
+    if (!m_homeViewModel) {
         m_homeViewModel = std::make_unique<HomeViewModel>(userDefault(), captionGenerator());
+        m_homeViewModel->setHistory([this] { return &historyRecorder(); });
+    }
     return *m_homeViewModel;
 }
 

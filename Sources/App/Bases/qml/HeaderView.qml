@@ -1,14 +1,16 @@
 import QtQuick
 import Quillora
 
-// The home screen's top bar: product name, settings button, hairline.
+// The home screen's top bar: product name, history and settings buttons, hairline.
 // The screen places it (top margin, full width, 60k high) and handles the button.
 Item {
     id: header
     property alias nameAppLabel: nameAppLabel
     property alias settingButton: settingButton
     property alias lineView: lineView
+    property alias historyButton: historyButton
     signal settingTapped()
+    signal historyTapped()
 
     AppText {
         id: nameAppLabel
@@ -21,6 +23,27 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
     }
 
+    // The saved captions: same size and tap area as settings, to its left.
+    Item {
+        id: historyButton
+        objectName: "historyButton"
+        width: 20 * Theme.k
+        height: 20 * Theme.k
+        anchors.right: settingButton.left
+        anchors.rightMargin: 24 * Theme.k
+        anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Button
+        Accessible.name: "History"
+        Accessible.onPressAction: header.historyTapped()
+        AssetImage { anchors.fill: parent; name: "icon_history" }
+        MouseArea {
+            anchors.centerIn: parent
+            width: 44 * Theme.k
+            height: 44 * Theme.k
+            onClicked: header.historyTapped()
+        }
+    }
+
     Item {
         id: settingButton
         objectName: "settingButton"
@@ -29,6 +52,9 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 26 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Button
+        Accessible.name: "Settings"
+        Accessible.onPressAction: header.settingTapped()
         AssetImage { anchors.fill: parent; name: "icon_setting" }
         MouseArea {
             // A finger-sized target around the small icon.

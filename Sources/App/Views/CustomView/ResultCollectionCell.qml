@@ -2,15 +2,62 @@ import QtQuick
 import Quillora
 
 // One caption page: the caption, scrolling inside the page when long, and "COPY".
+// Tapping the caption edits it in place; "Revert" brings back the original.
 BaseCollectionViewCell {
     id: cell
     property string textResult
+    // The shown text is the user's edit.
+    property bool edited: false
+    readonly property bool editing: editor.visible
+    property alias editor: editor
+    property alias revertButton: revertButton
     // Whether the caption fits each social network (GenerateResultView.lengthBadges).
     property var badges: []
     property alias lengthBadges: lengthBadges
     property alias titleLabel: titleLabel
     property alias copyTextButton: copyTextButton
     signal copyTapped()
+    signal textEdited(string text)
+    signal editingFinished()
+    signal revertTapped()
+
+    function startEditing() {
+        editor.text = cell.textResult
+        editor.visible = true
+        editor.forceActiveFocus()
+        editor.cursorPosition = editor.length
+    }
+    function finishEditing() {
+        if (!editor.visible)
+            return
+        editor.visible = false
+        cell.editingFinished()
+    }
+
+    // A small text button at the top right of the page: "Done" while
+    // editing, "Revert" when the page shows an edit.
+    component PillButton: Rectangle {
+        id: pill
+        property string title
+        signal tapped()
+        width: pillText.implicitWidth + 24 * Theme.k
+        height: 28 * Theme.k
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.18)
+        Accessible.role: Accessible.Button
+        Accessible.name: pill.title
+        Accessible.onPressAction: pill.tapped()
+        AppText {
+            id: pillText
+            anchors.centerIn: parent
+            text: pill.title
+            size: 13
+            weight: Theme.medium
+        }
+        MouseArea { anchors.fill: parent; onClicked: pill.tapped() }
+    }
 
     Rectangle {
         id: containerView
@@ -38,7 +85,7 @@ BaseCollectionViewCell {
             width: parent.width - 60 * Theme.k
             height: 200 * Theme.k
             contentWidth: width
-            contentHeight: titleLabel.height
+            contentHeight: editor.visible ? editor.height : titleLabel.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
@@ -53,7 +100,71 @@ BaseCollectionViewCell {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 50
                 verticalAlignment: Text.AlignTop
+                visible: !editor.visible
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "Tap to edit"
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.IBeamCursor
+                    onClicked: cell.startEditing()
+                }
             }
+
+            // The caption in place, editable: same font and wrapping as the label.
+            TextEdit {
+                id: editor
+                objectName: "captionEditor"
+                visible: false
+                width: scrollView.width
+                color: Theme.text
+                font: titleLabel.font
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                selectByMouse: true
+                selectionColor: Theme.primary
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Caption"
+                onTextChanged: if (visible) cell.textEdited(text)
+                onActiveFocusChanged: if (!activeFocus) cell.finishEditing()
+                onCursorRectangleChanged: {
+                    // Keep the caret in sight while the text grows.
+                    const r = cursorRectangle
+                    if (r.y < scrollView.contentY)
+                        scrollView.contentY = r.y
+                    else if (r.y + r.height > scrollView.contentY + scrollView.height)
+                        scrollView.contentY = r.y + r.height - scrollView.height
+                }
+                Keys.onEscapePressed: event => { cell.finishEditing(); event.accepted = true }
+                Keys.onPressed: event => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                            && (event.modifiers & Qt.ControlModifier)) {
+                        cell.finishEditing()
+                        event.accepted = true
+                    }
+                }
+            }
+        }
+
+        PillButton {
+            id: doneButton
+            objectName: "doneEditingButton"
+            title: "Done"
+            visible: cell.editing
+            anchors.right: parent.right
+            anchors.rightMargin: 30 * Theme.k
+            anchors.verticalCenter: iconContentViewImage.verticalCenter
+            onTapped: cell.finishEditing()
+        }
+        PillButton {
+            id: revertButton
+            objectName: "revertButton"
+            title: "Revert"
+            visible: cell.edited && !cell.editing
+            anchors.right: parent.right
+            anchors.rightMargin: 30 * Theme.k
+            anchors.verticalCenter: iconContentViewImage.verticalCenter
+            onTapped: cell.revertTapped()
         }
 
         // One small badge per network beside COPY: green with a check when the

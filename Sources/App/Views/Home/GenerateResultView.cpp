@@ -27,15 +27,72 @@ QString GenerateResultView::captionAt(int page) const
     return m_responseData->data[page].describe;
 }
 
-void GenerateResultView::showResults(const ResponseData &reply)
+void GenerateResultView::showResults(const ResponseData &reply, const QStringList &edits)
 {
     m_responseData = reply;
+    m_edits = QStringList();
+    for (qsizetype i = 0; i < reply.data.size(); ++i)
+        m_edits << (i < edits.size() && edits[i] != reply.data[i].describe ? edits[i] : QString());
+    Q_EMIT shownCaptionsChanged();
     setCurrentPage(0);
     Q_EMIT captionsChanged();
     if (pageCount() > 0)
         Q_EMIT scrollToPage(0, false);
     m_previousOffset = 0;
     refreshButtons();
+}
+
+QStringList GenerateResultView::shownCaptions() const
+{
+    QStringList result;
+    for (int page = 0; page < pageCount(); ++page)
+        result << shownCaptionAt(page);
+    return result;
+}
+
+QVariantList GenerateResultView::editedPages() const
+{
+    QVariantList result;
+    for (const QString &edit : m_edits)
+        result << !edit.isNull();
+    return result;
+}
+
+QString GenerateResultView::shownCaptionAt(int page) const
+{
+    const QString edit = editAt(page);
+    return edit.isNull() ? captionAt(page) : edit;
+}
+
+QString GenerateResultView::editAt(int page) const
+{
+    return page >= 0 && page < m_edits.size() ? m_edits[page] : QString();
+}
+
+void GenerateResultView::setEditedText(int page, const QString &text)
+{
+    if (page < 0 || page >= m_edits.size())
+        return;
+    const QString edit = text == captionAt(page) ? QString() : (text.isNull() ? QString(QLatin1String("")) : text);
+    if (edit == m_edits[page] && edit.isNull() == m_edits[page].isNull())
+        return;
+    m_edits[page] = edit;
+    Q_EMIT shownCaptionsChanged();
+}
+
+void GenerateResultView::finishEditing(int page)
+{
+    if (page >= 0 && page < m_edits.size())
+        Q_EMIT editCommitted(page);
+}
+
+void GenerateResultView::revert(int page)
+{
+    if (page < 0 || page >= m_edits.size() || m_edits[page].isNull())
+        return;
+    m_edits[page] = QString();
+    Q_EMIT shownCaptionsChanged();
+    Q_EMIT editCommitted(page);
 }
 
 void GenerateResultView::nextTapped()

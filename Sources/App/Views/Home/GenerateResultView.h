@@ -17,6 +17,11 @@ class GenerateResultView : public QObject
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY buttonsChanged)
     Q_PROPERTY(bool backEnabled READ backEnabled NOTIFY buttonsChanged)
+    // Per page, what is shown and copied: the user's edit, or the caption as
+    // received. The pages themselves (captions) stay put while the user types.
+    Q_PROPERTY(QStringList shownCaptions READ shownCaptions NOTIFY shownCaptionsChanged)
+    // Per page: whether the shown text is an edit (and "Revert" is offered).
+    Q_PROPERTY(QVariantList editedPages READ editedPages NOTIFY shownCaptionsChanged)
 public:
     explicit GenerateResultView(QObject *parent = nullptr);
 
@@ -28,7 +33,20 @@ public:
     [[nodiscard]] const std::optional<ResponseData> &responseData() const { return m_responseData; }
 
     // A new reply replaces the old one and starts again at the first page.
-    void showResults(const ResponseData &reply);
+    // `edits` holds an edit per page (a null string: none), as the history has them.
+    void showResults(const ResponseData &reply, const QStringList &edits = {});
+
+    [[nodiscard]] QStringList shownCaptions() const;
+    [[nodiscard]] QVariantList editedPages() const;
+    [[nodiscard]] QString shownCaptionAt(int page) const;
+    // The page's edit; null when it shows the caption as received.
+    [[nodiscard]] QString editAt(int page) const;
+    // The user typed on a page: the text is kept (an edit equal to the
+    // caption as received is no edit). Saving waits for finishEditing.
+    Q_INVOKABLE void setEditedText(int page, const QString &text);
+    Q_INVOKABLE void finishEditing(int page);
+    // Back to the caption as received.
+    Q_INVOKABLE void revert(int page);
 
     Q_INVOKABLE void nextTapped();
     Q_INVOKABLE void backTapped();
@@ -45,6 +63,9 @@ Q_SIGNALS:
     void captionsChanged();
     void currentPageChanged();
     void buttonsChanged();
+    void shownCaptionsChanged();
+    // A page's edit is settled (typing ended, or reverted): time to save it.
+    void editCommitted(int page);
     // The view scrolls so that this page is centred.
     void scrollToPage(int page, bool animated);
 
@@ -54,6 +75,7 @@ private:
     void refreshButtons();
 
     std::optional<ResponseData> m_responseData;
+    QStringList m_edits; // one per page; null: not edited
     int m_currentPage = 0;
     qreal m_previousOffset = 0;
     bool m_nextEnabled = true;

@@ -9,19 +9,32 @@ Item {
     property alias closeButton: closeButton
     property alias nextButton: nextButton
     property alias backButton: backButton
+    property alias regenerateButton: regenerateButton
+    // Whether "Regenerate" is offered, and whether a generation is running
+    // (the symbol turns and takes no touches).
+    property bool regenerateAvailable: true
+    property bool busy: false
+    // Pages being edited: the pages do not swipe under a selecting mouse.
+    property int editingPages: 0
     signal closeTapped()
     signal copyTapped(int page)
+    signal regenerateTapped()
 
     component RoundButton: Rectangle {
         id: button
         property string image
         property bool acceptsTouches: true
+        property string accessibleName
+        property alias symbol: symbol
         signal tapped()
         width: 30 * Theme.k
         height: 30 * Theme.k
         radius: 15 * Theme.k
         color: Theme.panel
-        AssetImage { anchors.centerIn: parent; width: parent.width * 0.6; height: parent.height * 0.6; name: button.image }
+        Accessible.role: Accessible.Button
+        Accessible.name: button.accessibleName
+        Accessible.onPressAction: if (button.acceptsTouches) button.tapped()
+        AssetImage { id: symbol; anchors.centerIn: parent; width: parent.width * 0.6; height: parent.height * 0.6; name: button.image }
         MouseArea { anchors.fill: parent; enabled: button.acceptsTouches; onClicked: button.tapped() }
     }
 
@@ -31,7 +44,29 @@ Item {
         image: "icon_close"
         x: 20 * Theme.k
         y: 5 * Theme.k
+        accessibleName: "Close"
         onTapped: root.closeTapped()
+    }
+    RoundButton {
+        id: regenerateButton
+        objectName: "regenerateButton"
+        image: "icon_regenerate"
+        anchors.left: closeButton.right
+        anchors.leftMargin: 12 * Theme.k
+        y: 5 * Theme.k
+        visible: root.regenerateAvailable
+        acceptsTouches: !root.busy
+        accessibleName: "Regenerate"
+        onTapped: root.regenerateTapped()
+        RotationAnimator {
+            target: regenerateButton.symbol
+            from: 0
+            to: 360
+            duration: 900
+            loops: Animation.Infinite
+            running: root.busy && regenerateButton.visible
+            onRunningChanged: if (!running) regenerateButton.symbol.rotation = 0
+        }
     }
     RoundButton {
         id: nextButton
@@ -41,6 +76,7 @@ Item {
         anchors.rightMargin: 20 * Theme.k
         y: 5 * Theme.k
         acceptsTouches: root.model.nextEnabled
+        accessibleName: "Next caption"
         onTapped: root.model.nextTapped()
     }
     RoundButton {
@@ -51,6 +87,7 @@ Item {
         anchors.rightMargin: 12 * Theme.k
         y: 5 * Theme.k
         acceptsTouches: root.model.backEnabled
+        accessibleName: "Previous caption"
         onTapped: root.model.backTapped()
     }
 
@@ -68,6 +105,7 @@ Item {
             objectName: "resultCollectionView"
             anchors.fill: parent
             orientation: ListView.Horizontal
+            interactive: root.editingPages === 0
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.NoHighlightRange
             boundsBehavior: Flickable.StopAtBounds
@@ -79,9 +117,19 @@ Item {
                 required property string modelData
                 width: resultCollectionView.width
                 height: resultCollectionView.height
-                textResult: modelData
-                badges: root.model.lengthBadges(modelData)
-                onCopyTapped: root.copyTapped(index)
+                // The edit when there is one; the page stays while the user types.
+                textResult: root.model.shownCaptions[index] ?? modelData
+                edited: root.model.editedPages[index] === true
+                badges: root.model.lengthBadges(textResult)
+                onCopyTapped: {
+                    finishEditing()
+                    root.copyTapped(index)
+                }
+                onTextEdited: text => root.model.setEditedText(index, text)
+                onEditingFinished: root.model.finishEditing(index)
+                onRevertTapped: root.model.revert(index)
+                onEditingChanged: root.editingPages += editing ? 1 : -1
+                Component.onDestruction: if (editing) root.editingPages -= 1
             }
 
             // Every scroll event reports the pages in sight and the offset.

@@ -2,16 +2,21 @@
 
 #include "Views/Home/HomeViewController.h"
 
+#include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
 #include "App/AppServices.h"
+#include "Services/History/HistoryEntry.h"
+#include "Services/History/HistoryRecorder.h"
 #include "Services/Rating/RatingPrompt.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewModel.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -49,43 +54,93 @@ void HomeViewController::didTapGenerate()
         showAlert(QStringLiteral("Notification"),
                   QStringLiteral("Shorten your text to under %1 characters and try again.").arg(limit));
     } else {
-        setFlow(true, false, m_generating);
-        QPointer<HomeViewController> self(this);
-        viewModel.requestTimeAndRefresh([self](bool haveTime) {
-            if (!self)
-                return;
-            if (!haveTime) { // no network time: back to the form, quietly
-                self->setFlow(false, true, self->m_generating);
-                return;
-            }
-            // Queued on the screen itself: dropped if it is gone by then.
-            HomeViewController *screen = self.data();
-            QMetaObject::invokeMethod(
-                screen,
-                [screen] {
-                    const bool allowed = screen->viewModel.checkUsageLeft();
-                    screen->setFlow(false, true, screen->m_generating);
-                    if (!allowed) {
-                        screen->showNotification(QStringLiteral("Something went wrong, please try later!"));
-                        return;
-                    }
-                    screen->startGeneration();
-                },
-                Qt::QueuedConnection);
-        });
+        checkAllowanceThen([this] { startGeneration(); });
     }
     Console::line(QStringLiteral("===> touch gen button"));
 }
 
+void HomeViewController::checkAllowanceThen(std::function<void()> start)
+{
+    setFlow(true, false, m_generating);
+    QPointer<HomeViewController> self(this);
+    viewModel.requestTimeAndRefresh([self, start = std::move(start)](bool haveTime) {
+        if (!self)
+            return;
+        if (!haveTime) { // no network time: back to the form, quietly
+            self->setFlow(false, true, self->m_generating);
+            return;
+        }
+        // Queued on the screen itself: dropped if it is gone by then.
+        HomeViewController *screen = self.data();
+        QMetaObject::invokeMethod(
+            screen,
+            [screen, start] {
+                const bool allowed = screen->viewModel.checkUsageLeft();
+                screen->setFlow(false, true, screen->m_generating);
+                if (!allowed) {
+                    screen->showNotification(QStringLiteral("Something went wrong, please try later!"));
+                    return;
+                }
+                start();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void HomeViewController::startGeneration()
 {
-    setFlow(m_loading, m_generateTouchesEnabled, true);
     // The text as it is now: edits made while the spinner turned are sent.
+    startGeneration(GenerationRequest{m_contextText, userDefault.captionOption.get(), m_addPhotoView->photos()});
+}
+
+void HomeViewController::startGeneration(const GenerationRequest &request)
+{
+    setFlow(m_loading, m_generateTouchesEnabled, true);
+    m_pending = request;
     QPointer<HomeViewController> self(this);
-    viewModel.generateCaptions(m_contextText, m_addPhotoView->photos(), [self](const Result<ResponseData> &result) {
+    viewModel.generateCaptions(request, [self](const Result<ResponseData> &result) {
         if (self)
             self->handleGenerationResult(result);
     });
+}
+
+void HomeViewController::regenerateTapped()
+{
+    throttled(m_regenerateThrottle, [this] {
+        if (!m_shown || m_loading || m_generating)
+            return;
+        const GenerationRequest request = *m_shown;
+        checkAllowanceThen([this, request] { startGeneration(request); });
+    });
+}
+
+QList<QByteArray> HomeViewController::stripPhotoKeys() const
+{
+    QList<QByteArray> keys;
+    for (const PhotoModel &photo : m_addPhotoView->photos())
+        keys << HistoryRecorder::photoKey(photo.link);
+    return keys;
+}
+
+void HomeViewController::regenerateFromHistory(const HistoryEntry &entry)
+{
+    // The entry's photos, in its order, from the strip as it is now.
+    QList<PhotoModel> photos;
+    for (const HistoryPhoto &stored : entry.photos) {
+        const QList<PhotoModel> strip = m_addPhotoView->photos();
+        const auto found = std::find_if(strip.begin(), strip.end(), [&stored](const PhotoModel &photo) {
+            return HistoryRecorder::photoKey(photo.link) == stored.key;
+        });
+        if (found == strip.end())
+            return; // not all there any more: nothing to repeat
+        photos << *found;
+    }
+    if (photos.isEmpty() || m_loading || m_generating)
+        return;
+    if (auto *navigation = navigationController(); navigation && navigation->topViewController() != this)
+        navigation->popViewController(true);
+    const GenerationRequest request{entry.context, entry.options, photos};
+    checkAllowanceThen([this, request] { startGeneration(request); });
 }
 
 void HomeViewController::handleGenerationResult(const Result<ResponseData> &result)
@@ -97,6 +152,8 @@ void HomeViewController::handleGenerationResult(const Result<ResponseData> &resu
     }
     Console::line(QStringLiteral("responseData ") + result.value().describe());
     setFlow(m_loading, m_generateTouchesEnabled, false);
+    m_shown = m_pending;
+    m_shownHistoryId = viewModel.historyIdOfLast();
     showResults(result.value());
     if (RatingPrompt::countSuccess(services.remoteConfig(), userDefault))
         showRatingCard();

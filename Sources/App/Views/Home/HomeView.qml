@@ -22,6 +22,7 @@ BaseScreen {
             anchors.right: parent.right
             height: 60 * root.k
             onSettingTapped: root.controller.settingTapped()
+            onHistoryTapped: root.controller.historyTapped()
         }
 
         Flickable {
@@ -234,6 +235,8 @@ BaseScreen {
         visible: root.controller.resultsVisible
         onCloseTapped: root.controller.closeResultsTapped()
         onCopyTapped: (page) => root.controller.copyCaption(page)
+        busy: root.controller.loading || root.controller.generating
+        onRegenerateTapped: root.controller.regenerateTapped()
 
         Toast { id: copiedToast; anchors.centerIn: parent }
     }

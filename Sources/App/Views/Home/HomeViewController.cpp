@@ -10,6 +10,8 @@
 #include "Services/Rating/RatingPrompt.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Services/History/HistoryStore.h"
+#include "Views/History/HistoryViewController.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewModel.h"
@@ -32,6 +34,7 @@ HomeViewController::HomeViewController(AppServices &services, QObject *parent)
         return remoteConfig->limitConfigPublisher().value().imageLimitPremium;
     });
     m_resultView = std::make_unique<GenerateResultView>();
+    connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HomeViewController::saveEdit);
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -294,8 +297,26 @@ void HomeViewController::settingTapped()
 
 void HomeViewController::copyCaption(int page)
 {
-    services.platform().setClipboardText(m_resultView->captionAt(page));
+    // What the page shows: the user's edit when there is one.
+    services.platform().setClipboardText(m_resultView->shownCaptionAt(page));
     Q_EMIT toastRequested(QStringLiteral("Copied"));
+    if (m_shownHistoryId)
+        services.history().markCopied(*m_shownHistoryId, page);
+}
+
+void HomeViewController::saveEdit(int page)
+{
+    if (m_shownHistoryId)
+        services.history().setEditedText(*m_shownHistoryId, page, m_resultView->editAt(page));
+}
+
+void HomeViewController::historyTapped()
+{
+    throttled(m_historyThrottle, [this] {
+        if (auto *navigation = navigationController())
+            navigation->push(new HistoryViewController(services, *this), true);
+        Q_EMIT endEditingRequested();
+    });
 }
 
 void HomeViewController::showRatingCard()

@@ -3,12 +3,14 @@
 #include "Bases/BaseViewController.h"
 #include "Platform/Platform.h"
 #include "Services/Generation/ChatWire.h"
+#include "Views/History/HistoryDelegate.h"
+#include "Views/Home/HomeViewModel.h"
 
 #include <memory>
+#include <optional>
 
 class AddPhotoView;
 class GenerateResultView;
-class HomeViewModel;
 class Throttle;
 class UserDefaultService;
 
@@ -16,7 +18,7 @@ class UserDefaultService;
 // results overlay and the review card. The QML view (HomeView.qml) binds to the
 // properties below and forwards the user's events to the invokables; every
 // acting tap and switch change goes through a 300 ms throttle.
-class HomeViewController : public BaseViewController
+class HomeViewController : public BaseViewController, public HistoryDelegate
 {
     Q_OBJECT
     QML_ELEMENT
@@ -81,6 +83,10 @@ public:
     Q_INVOKABLE void ratingNoThanksTapped();
     Q_INVOKABLE void ratingConfirmTapped();
     Q_INVOKABLE void copyCaption(int page);
+    // The results' "Regenerate": the shown generation again (same photos,
+    // context and options) through the whole flow, new captions from page 0.
+    Q_INVOKABLE void regenerateTapped();
+    Q_INVOKABLE void historyTapped();
     // Files dropped on the window and the pasteboard's pictures are added as
     // if picked, in order, while the strip has room; anything else is ignored.
     Q_INVOKABLE void photosDropped(const QList<QUrl> &urls);
@@ -89,10 +95,15 @@ public:
     // The generation flow.
     void didTapGenerate();
     void startGeneration();
+    void startGeneration(const GenerationRequest &request);
     void handleGenerationResult(const Result<ResponseData> &result);
 
     // The row text for a chooser value: the value, or "Auto" when there is none.
     static QString displayValue(const QString &value);
+
+    // HistoryDelegate
+    [[nodiscard]] QList<QByteArray> stripPhotoKeys() const override;
+    void regenerateFromHistory(const HistoryEntry &entry) override;
 
 Q_SIGNALS:
     void contextTextChanged();
@@ -121,6 +132,10 @@ private:
     void refreshChooserRows();
     [[nodiscard]] QString optionName(const QString &groupId, const QString &optionId) const;
     void setFlow(bool loading, bool touchesEnabled, bool generating);
+    // The network time and allowance check of a generation; `start` runs when
+    // it may go on.
+    void checkAllowanceThen(std::function<void()> start);
+    void saveEdit(int page);
     void showResults(const ResponseData &data);
     void showRatingCard();
     void hideRatingCardLater();
@@ -146,8 +161,12 @@ private:
     bool m_generating = false;
     bool m_resultsVisible = false;
     bool m_ratingVisible = false;
+    std::optional<GenerationRequest> m_pending; // the request in flight
+    std::optional<GenerationRequest> m_shown;   // what the shown captions were made from
+    std::optional<qint64> m_shownHistoryId;
 
     std::unique_ptr<Throttle> m_emojiThrottle, m_hashtagThrottle, m_lengthThrottle,
         m_toneThrottle, m_audienceThrottle, m_languageThrottle, m_generateThrottle, m_closeThrottle,
-        m_settingThrottle, m_backdropThrottle, m_noThanksThrottle, m_confirmThrottle;
+        m_settingThrottle, m_backdropThrottle, m_noThanksThrottle, m_confirmThrottle, m_regenerateThrottle,
+        m_historyThrottle;
 };

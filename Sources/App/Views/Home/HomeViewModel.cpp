@@ -1,5 +1,6 @@
 #include "Views/Home/HomeViewModel.h"
 
+#include "Services/History/HistoryRecorder.h"
 #include "Services/Settings/UserDefaultService.h"
 
 #include <QPointer>
@@ -29,17 +30,29 @@ QString HomeViewModel::composeUserPrompt(const QString &contextText) const
 void HomeViewModel::generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
                                      GenerationCompletion completion)
 {
+    generateCaptions(GenerationRequest{contextText, userDefault.captionOption.get(), photos}, std::move(completion));
+}
+
+void HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion)
+{
     QStringList links;
-    links.reserve(photos.size());
-    for (const PhotoModel &photo : photos)
+    links.reserve(request.photos.size());
+    for (const PhotoModel &photo : request.photos)
         links.append(photo.link);
     QPointer<HomeViewModel> self(this);
-    m_generator.generate(contextText, userDefault.captionOption.get(), links,
-                         [self, completion](const GenerationOutcome &outcome) {
+    m_generator.generate(request.context, request.options, links,
+                         [self, completion, request](const GenerationOutcome &outcome) {
                              if (!self)
                                  return;
                              switch (outcome.status) {
-                             case GenerationOutcome::Status::captions: completion(outcome.captions); return;
+                             case GenerationOutcome::Status::captions:
+                                 self->m_historyIdOfLast = std::nullopt;
+                                 if (HistoryRecorder *history = self->m_history ? self->m_history() : nullptr)
+                                     self->m_historyIdOfLast = history->record(request.context, request.options,
+                                                                               request.photos, outcome.captions,
+                                                                               outcome.model);
+                                 completion(outcome.captions);
+                                 return;
                              case GenerationOutcome::Status::undecodable: completion(*outcome.error); return;
                              case GenerationOutcome::Status::serviceFailed:
                                  // The client's own error is not passed on: the user sees one message for all.

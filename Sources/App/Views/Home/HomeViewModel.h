@@ -8,7 +8,17 @@
 
 #include <functional>
 
+class HistoryRecorder;
 class UserDefaultService;
+
+// What a generation is asked for: the context text, the writing options and
+// the photos in strip order. Regenerating repeats one.
+struct GenerationRequest
+{
+    QString context;
+    CaptionOptionModel options;
+    QList<PhotoModel> photos;
+};
 
 // The one shared view model of the home screen (also used by the photo strip,
 // the option rows and the pickers): the daily allowance, the prompt and the
@@ -50,6 +60,12 @@ public:
     // decoding error. The result arrives later, on the main thread.
     void generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
                           GenerationCompletion completion);
+    // The same with the request's own options. Captions that arrive are saved
+    // to the history first (when there is one); historyIdOfLast() tells where.
+    void generateCaptions(const GenerationRequest &request, GenerationCompletion completion);
+    [[nodiscard]] std::optional<qint64> historyIdOfLast() const { return m_historyIdOfLast; }
+    // The history, found when the first captions arrive (not at start-up).
+    void setHistory(std::function<HistoryRecorder *()> recorder) { m_history = std::move(recorder); }
     // What every failure of the service client is reported as.
     static Error generateError();
 
@@ -57,4 +73,6 @@ public:
 
 private:
     CaptionGenerator &m_generator;
+    std::function<HistoryRecorder *()> m_history;
+    std::optional<qint64> m_historyIdOfLast;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QQuickImageProvider>
+
+class AppServices;
+
+// Serves image://history/<generation id>/<photo position> from the history's
+// stored thumbnails. The store lives on the GUI thread; a request from a
+// loader thread is answered there.
+class HistoryThumbnailProvider final : public QQuickImageProvider
+{
+public:
+    explicit HistoryThumbnailProvider(AppServices &services);
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+private:
+    AppServices &m_services;
+};

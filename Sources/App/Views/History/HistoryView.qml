@@ -1,0 +1,333 @@
+import QtQuick
+import QtQuick.Controls
+import Quillora
+
+// "History": a search field over the saved generations, newest first; each row
+// shows its photos, first caption, time and options, with a delete button.
+// Opening a row shows its captions in the results view over the list.
+BaseScreen {
+    id: root
+    readonly property real k: Theme.k
+
+    Keys.onEscapePressed: event => {
+        if (root.controller.confirmingClear)
+            root.controller.cancelClearTapped()
+        else if (root.controller.resultsVisible)
+            root.controller.closeResultsTapped()
+        else
+            root.controller.backTapped()
+        event.accepted = true
+    }
+
+    Item {
+        id: listLayer
+        anchors.fill: parent
+
+        NavHeader {
+            id: navHeader
+            objectName: "navHeader"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 60 * root.k
+            title: "History"
+            onBackTapped: root.controller.backTapped()
+
+            AppText {
+                id: clearButton
+                objectName: "clearHistoryButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 20 * root.k
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Clear"
+                size: 15
+                weight: Theme.medium
+                color: Theme.red
+                visible: historyList.count > 0 || root.controller.query.length > 0
+                Accessible.role: Accessible.Button
+                Accessible.name: "Clear history"
+                Accessible.onPressAction: root.controller.clearTapped()
+                MouseArea {
+                    anchors.centerIn: parent
+                    width: Math.max(parent.width, 44 * root.k)
+                    height: 44 * root.k
+                    onClicked: root.controller.clearTapped()
+                }
+            }
+        }
+
+        Rectangle {
+            id: searchBox
+            objectName: "searchBox"
+            anchors.top: navHeader.bottom
+            anchors.topMargin: 12 * root.k
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 16 * root.k
+            anchors.rightMargin: 16 * root.k
+            height: 44 * root.k
+            radius: 14 * root.k
+            color: Theme.panel
+            border.width: searchField.activeFocus ? 1 : 0
+            border.color: Theme.primary
+
+            TextField {
+                id: searchField
+                objectName: "searchField"
+                anchors.fill: parent
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                leftPadding: 14
+                rightPadding: 14
+                placeholderText: "Search captions"
+                placeholderTextColor: Theme.textSecondary
+                selectionColor: Theme.primary
+                selectByMouse: true
+                background: null
+                focus: true
+                Accessible.name: "Search captions"
+                onTextChanged: searchDelay.restart()
+                Keys.onReturnPressed: { searchDelay.stop(); root.controller.query = text }
+                Keys.onDownPressed: historyList.forceActiveFocus()
+            }
+            // A search per pause in typing, not per key.
+            Timer {
+                id: searchDelay
+                interval: 200
+                onTriggered: root.controller.query = searchField.text
+            }
+        }
+
+        ListView {
+            id: historyList
+            objectName: "historyList"
+            anchors.top: searchBox.bottom
+            anchors.topMargin: 12 * root.k
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 16 * root.k
+            anchors.rightMargin: 16 * root.k
+            clip: true
+            spacing: 10 * root.k
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.controller.list
+            keyNavigationEnabled: true
+            activeFocusOnTab: true
+            currentIndex: -1
+            Keys.onReturnPressed: if (currentIndex >= 0) root.controller.rowTapped(currentIndex)
+            Keys.onDeletePressed: if (currentIndex >= 0) root.controller.deleteTapped(currentIndex)
+
+            delegate: Rectangle {
+                id: row
+                required property int index
+                required property var generationId
+                required property string timeText
+                required property string context
+                required property string optionsText
+                required property string firstCaption
+                required property int captionCount
+                required property int photoCount
+                objectName: "historyRow_" + index
+                width: historyList.width
+                height: 128 * root.k
+                radius: 18 * root.k
+                color: Theme.panel
+                border.width: ListView.isCurrentItem && historyList.activeFocus ? 1 : 0
+                border.color: Theme.primary
+                Accessible.role: Accessible.Button
+                Accessible.name: row.firstCaption + ", " + row.timeText
+                Accessible.onPressAction: root.controller.rowTapped(row.index)
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.controller.rowTapped(row.index)
+                }
+
+                Row {
+                    id: strip
+                    objectName: "thumbnailStrip"
+                    x: 14 * root.k
+                    y: 14 * root.k
+                    spacing: 6 * root.k
+                    Repeater {
+                        model: Math.min(row.photoCount, 5)
+                        Image {
+                            required property int index
+                            width: 36 * root.k
+                            height: 36 * root.k
+                            source: "image://history/" + row.generationId + "/" + index
+                            sourceSize.width: Math.ceil(width * 2)
+                            sourceSize.height: Math.ceil(height * 2)
+                            fillMode: Image.PreserveAspectCrop
+                            cache: false
+                            smooth: true
+                        }
+                    }
+                }
+
+                AppText {
+                    objectName: "historyTime"
+                    anchors.right: deleteButton.left
+                    anchors.rightMargin: 8 * root.k
+                    anchors.verticalCenter: strip.verticalCenter
+                    text: row.timeText
+                    size: 12
+                    color: Theme.textSecondary
+                }
+
+                Item {
+                    id: deleteButton
+                    objectName: "deleteButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12 * root.k
+                    anchors.verticalCenter: strip.verticalCenter
+                    width: 20 * root.k
+                    height: 20 * root.k
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Delete"
+                    Accessible.onPressAction: root.controller.deleteTapped(row.index)
+                    AssetImage { anchors.fill: parent; name: "icon_trash" }
+                    MouseArea {
+                        anchors.centerIn: parent
+                        width: 44 * root.k
+                        height: 44 * root.k
+                        onClicked: root.controller.deleteTapped(row.index)
+                    }
+                }
+
+                AppText {
+                    objectName: "historyCaption"
+                    x: 14 * root.k
+                    y: strip.y + 36 * root.k + 10 * root.k
+                    width: parent.width - 28 * root.k
+                    text: row.firstCaption
+                    size: 15
+                    weight: Theme.medium
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignTop
+                }
+
+                AppText {
+                    objectName: "historyOptions"
+                    x: 14 * root.k
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 10 * root.k
+                    width: parent.width - 28 * root.k
+                    text: (row.context.length > 0 ? "“" + row.context + "” · " : "") + row.optionsText
+                    size: 12
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        AppText {
+            objectName: "historyEmpty"
+            anchors.centerIn: historyList
+            width: historyList.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            visible: historyList.count === 0
+            text: !root.controller.available ? "The history could not be opened."
+                  : root.controller.query.length > 0 ? "Nothing found."
+                  : "Captions you generate are kept here."
+            size: 15
+            color: Theme.textSecondary
+        }
+    }
+
+    Rectangle {
+        id: resultsBackdrop
+        objectName: "historyResultsBackdrop"
+        anchors.fill: parent
+        color: Qt.rgba(Theme.screenBackground.r, Theme.screenBackground.g, Theme.screenBackground.b, 0.92)
+        visible: root.controller.resultsVisible
+        MouseArea { anchors.fill: parent } // the list beneath takes no touches
+    }
+
+    GenerateResultView {
+        id: resultView
+        objectName: "historyResultView"
+        model: root.controller.resultView
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: 430 * root.k
+        visible: root.controller.resultsVisible
+        regenerateAvailable: root.controller.canRegenerate
+        onCloseTapped: root.controller.closeResultsTapped()
+        onCopyTapped: page => root.controller.copyCaption(page)
+        onRegenerateTapped: root.controller.regenerateTapped()
+
+        Toast { id: copiedToast; anchors.centerIn: parent }
+    }
+
+    // "Clear history" asks first.
+    Rectangle {
+        id: confirmLayer
+        objectName: "clearConfirmation"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.55)
+        visible: root.controller.confirmingClear
+        onVisibleChanged: if (visible) confirmButton.forceActiveFocus()
+        MouseArea { anchors.fill: parent; onClicked: root.controller.cancelClearTapped() }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 290 * root.k
+            height: confirmColumn.implicitHeight + 40 * root.k
+            radius: 20 * root.k
+            color: Theme.panel
+            MouseArea { anchors.fill: parent }
+
+            Column {
+                id: confirmColumn
+                anchors.centerIn: parent
+                width: parent.width - 40 * root.k
+                spacing: 10 * root.k
+                AppText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Clear history?"
+                    size: 18
+                    weight: Theme.bold
+                }
+                AppText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: "Every saved caption will be removed from this device."
+                    size: 14
+                    color: Theme.textSecondary
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 12 * root.k
+                    Button {
+                        objectName: "cancelClearButton"
+                        text: "Cancel"
+                        Accessible.name: "Cancel"
+                        onClicked: root.controller.cancelClearTapped()
+                        Keys.onReturnPressed: root.controller.cancelClearTapped()
+                    }
+                    Button {
+                        id: confirmButton
+                        objectName: "confirmClearButton"
+                        text: "Clear"
+                        Accessible.name: "Clear"
+                        onClicked: root.controller.confirmClearTapped()
+                        Keys.onReturnPressed: root.controller.confirmClearTapped()
+                    }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.controller
+        function onToastRequested(message) { copiedToast.show(message) }
+    }
+}
