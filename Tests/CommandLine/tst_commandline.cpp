@@ -5,6 +5,7 @@
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Services/History/HistoryStore.h"
 #include "Support/AppEnvironment.h"
 #include "Support/LocalChatServer.h"
 #include "Support/SntpResponder.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,6 +195,38 @@ private Q_SLOTS:
             QCOMPARE(object[QStringLiteral("photos")].toArray(), QJsonArray({m_photoA, m_photoB}));
         }
         QCOMPARE(storedCount(), 1);
+    }
+
+    void savesToTheAppsHistoryOnlyWhenThereIsOne()
+    {
+        const QString historyFile = m_home + QStringLiteral("/data/Quillora/history.sqlite");
+        const Run first = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("no history yet"), m_photoA});
+        QVERIFY2(first.exitCode == 0, qPrintable(describe(first)));
+        QVERIFY(!QFileInfo::exists(historyFile)); // the command starts none
+
+        {
+            HistoryStore made(historyFile); // as the app leaves it
+            QVERIFY(made.open());
+        }
+        const Run second = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("kept"), m_photoA, m_photoB});
+        QVERIFY2(second.exitCode == 0, qPrintable(describe(second)));
+        HistoryStore store(historyFile);
+        QVERIFY(store.open());
+        QCOMPARE(store.count(), 1);
+        const HistoryEntry entry = *store.entry(store.page(QString(), 1, 0).first().id);
+        QCOMPARE(entry.source, QStringLiteral("command line"));
+        QCOMPARE(entry.context, QStringLiteral("kept"));
+        QCOMPARE(entry.model, QStringLiteral("test-vision-model"));
+        QCOMPARE(entry.captions.size(), 2);
+        QCOMPARE(entry.captions[0].text, QStringLiteral("Golden hour\nby the sea"));
+        QCOMPARE(entry.photos.size(), 2);
+        QVERIFY(entry.photos[0].thumbnailJpeg.startsWith("\xff\xd8"));
+        QVERIFY(entry.photos[0].key != entry.photos[1].key);
+        for (const QString &path : {historyFile, historyFile + QStringLiteral("-wal")}) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                QVERIFY(!file.readAll().contains("beach.jpg"));
+        }
     }
 
     void eachGoesOnPastABrokenPhoto()

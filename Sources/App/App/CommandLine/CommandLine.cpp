@@ -1,6 +1,7 @@
 #include "App/CommandLine/CommandLine.h"
 
 #include "App/AppServices.h"
+#include "Services/History/HistoryRecorder.h"
 #include "App/CommandLine/CommandSession.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/APIClient.h"
@@ -330,19 +331,21 @@ private:
         QElapsedTimer clock;
         clock.start();
         QStringList links;
+        QList<PhotoModel> prepared;
         for (const QString &photo : photos) {
             if (m_request.each)
                 m_session.progress(QStringLiteral("[%1/%2] %3").arg(index + 1).arg(total).arg(photo));
             else
                 m_session.progress(QStringLiteral("Preparing %1").arg(photo));
-            const std::optional<PhotoModel> prepared =
+            const std::optional<PhotoModel> one =
                 PhotoPreparation::prepare(photo, double(limits.maxWidth), double(limits.maxHeight));
-            if (!prepared) {
+            if (!one) {
                 result.code = UsageError;
                 result.message = QStringLiteral("%1: %2").arg(photo, unreadableReason(photo));
                 return result;
             }
-            links.append(prepared->link);
+            links.append(one->link);
+            prepared.append(*one);
         }
         const qint64 preparedMs = clock.elapsed();
 
@@ -391,6 +394,12 @@ private:
         case GenerationOutcome::Status::captions:
             for (const DescriptionItem &item : outcome->captions.data)
                 result.captions.append(item.describe);
+            // Into the app's history when the app keeps one here; the command
+            // never starts a history of its own.
+            if (QFileInfo::exists(m_session.services().historyPath()))
+                m_session.services().historyRecorder().record(m_request.context, m_request.options, prepared,
+                                                              outcome->captions, outcome->model,
+                                                              QStringLiteral("command line"));
             return result;
         case GenerationOutcome::Status::serviceFailed:
             if (outcome->error && isUnreadableReply(*outcome->error)) {
