@@ -395,7 +395,39 @@ Filter filterFor(const QString &query, bool fullText)
                            " WHERE c.generation_id = g.id AND (c.text LIKE ? ESCAPE '\\' OR c.edited LIKE ? ESCAPE '\\'))"),
             {pattern, pattern, pattern}};
 }
+
+QString pageStatement(const QString &where)
+{
+    return QStringLiteral("SELECT g.id, g.created_at, g.context, g.options_text,"
+                          " (SELECT COALESCE(c.edited, c.text) FROM captions c WHERE c.generation_id = g.id AND c.position = 0),"
+                          " (SELECT COUNT(*) FROM captions c WHERE c.generation_id = g.id),"
+                          " (SELECT COUNT(*) FROM photos p WHERE p.generation_id = g.id)"
+                          " FROM generations g")
+        + where + QStringLiteral(" ORDER BY g.id DESC LIMIT ? OFFSET ?");
+}
 } // namespace
+
+QString HistoryStore::pageStatementForShell(const QString &query, int limit, int offset) const
+{
+    const Filter filter = filterFor(query, m_fullText);
+    const QString sql = pageStatement(filter.where);
+    QVariantList values = filter.values;
+    values << limit << qMax(0, offset);
+    QString out;
+    qsizetype next = 0;
+    for (const QChar c : sql) {
+        if (c != QLatin1Char('?') || next >= values.size()) {
+            out += c;
+            continue;
+        }
+        const QVariant value = values[next++];
+        if (value.typeId() == QMetaType::QString)
+            out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out += value.toString();
+    }
+    return out;
+}
 
 QList<HistorySummary> HistoryStore::page(const QString &query, int limit, int offset) const
 {
@@ -405,13 +437,7 @@ QList<HistorySummary> HistoryStore::page(const QString &query, int limit, int of
     const Filter filter = filterFor(query, m_fullText);
     QSqlQuery select(database());
     select.setForwardOnly(true);
-    select.prepare(QStringLiteral(
-                       "SELECT g.id, g.created_at, g.context, g.options_text,"
-                       " (SELECT COALESCE(c.edited, c.text) FROM captions c WHERE c.generation_id = g.id AND c.position = 0),"
-                       " (SELECT COUNT(*) FROM captions c WHERE c.generation_id = g.id),"
-                       " (SELECT COUNT(*) FROM photos p WHERE p.generation_id = g.id)"
-                       " FROM generations g")
-                   + filter.where + QStringLiteral(" ORDER BY g.id DESC LIMIT ? OFFSET ?"));
+    select.prepare(pageStatement(filter.where));
     for (const QVariant &value : filter.values)
         select.addBindValue(value);
     select.addBindValue(limit);

@@ -56,6 +56,10 @@ public:
     bool remove(qint64 id);
     bool clear();
 
+    // The statement page() runs, its values written in as SQL literals: what
+    // the benchmark hands the sqlite3 shell to compare against.
+    [[nodiscard]] QString pageStatementForShell(const QString &query, int limit, int offset) const;
+
     // The schema steps, for tests that build a file of an older version.
     static bool migrate(QSqlDatabase &db, int fromVersion, int toVersion, bool *fullText = nullptr);
 
