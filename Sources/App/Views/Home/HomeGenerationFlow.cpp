@@ -137,8 +137,17 @@ void HomeViewController::regenerateFromHistory(const HistoryEntry &entry)
     }
     if (photos.isEmpty() || m_loading || m_generating)
         return;
-    if (auto *navigation = navigationController(); navigation && navigation->topViewController() != this)
-        navigation->popViewController(true);
+    // Back to this screen once the history screen's tap has returned: the pop
+    // may release that screen at once.
+    QPointer<HomeViewController> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            auto *navigation = self ? self->navigationController() : nullptr;
+            if (navigation && navigation->topViewController() != self.data())
+                navigation->popViewController(true);
+        },
+        Qt::QueuedConnection);
     const GenerationRequest request{entry.context, entry.options, photos};
     checkAllowanceThen([this, request] { startGeneration(request); });
 }
