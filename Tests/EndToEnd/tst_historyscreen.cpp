@@ -254,8 +254,8 @@ private Q_SLOTS:
         tap(onShownPage(history(), QStringLiteral("copyTextButton")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Boats asleep in the harbour tonight"));
         QCOMPARE(m_platform->clipboardText(), QStringLiteral("Boats asleep in the harbour tonight"));
-        QTest::qWait(350);
-        tapOn(history(), QStringLiteral("closeButton"));
+        // Escape closes the results, as a swipe down would, once editing is done.
+        QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!history()->resultsVisible());
         QTRY_COMPARE(rowCaption(0), QStringLiteral("Boats asleep in the harbour tonight"));
 

@@ -183,7 +183,11 @@ private Q_SLOTS:
             row("no space between words") << QStringLiteral("東京タ") << QStringList{"Tokyo tower"};
             row("two characters") << QStringLiteral("東京") << QStringList{"Tokyo tower"};
             row("percent is literal") << QStringLiteral("0%") << QStringList{"100% cotton"};
-            row("underscore is literal") << QStringLiteral("a_b") << QStringList{};
+            row("percent is no wildcard") << QStringLiteral("1%c") << QStringList{};
+            row("percent is no wildcard, short") << QStringLiteral("S%") << QStringList{};
+            row("underscore is no wildcard") << QStringLiteral("Go_den") << QStringList{};
+            row("underscore is no wildcard, short") << QStringLiteral("o_") << QStringList{};
+            row("two emoji") << QStringLiteral("🌊🌅") << QStringList{"Golden hour"};
             row("quotes are text") << QStringLiteral("\"soft\"") << QStringList{"100% cotton"};
             row("query syntax is text") << QStringLiteral("cotton OR tower") << QStringList{};
             row("nothing") << QStringLiteral("zebra") << QStringList{};
@@ -198,7 +202,7 @@ private Q_SLOTS:
         {
             HistoryStore store(path(), clock());
             QVERIFY(store.open());
-            store.save(sample(QStringLiteral("Golden hour"), {QStringLiteral("Sunset over the river")}));
+            store.save(sample(QStringLiteral("Golden hour"), {QStringLiteral("Sunset over the river 🌊🌅")}));
             const qint64 tokyo = *store.save(sample(QStringLiteral("Tokyo tower"), {QStringLiteral("東京タワーの夜")}));
             store.setEditedText(tokyo, 0, QStringLiteral("東京タワーの夜, rewritten"));
             store.save(sample(QStringLiteral("100% cotton"), {QStringLiteral("So \"soft\" you'll nap")}));
@@ -260,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(store.open());
         qint64 firstId = 0;
         for (int i = 0; i < HistoryStore::MaxGenerations; ++i) {
-            const std::optional<qint64> id = store.save(sample(QStringLiteral("g%1").arg(i), {QStringLiteral("c%1").arg(i)}));
+            const std::optional<qint64> id = store.save(sample(QStringLiteral("gen-%1-end").arg(i), {QStringLiteral("c%1").arg(i)}));
             QVERIFY(id);
             if (i == 0)
                 firstId = *id;
@@ -271,7 +275,8 @@ private Q_SLOTS:
         QCOMPARE(store.count(), HistoryStore::MaxGenerations);
         QVERIFY(!store.entry(firstId));
         QVERIFY(store.entry(firstId + 1));
-        QCOMPARE(store.count(QStringLiteral("g0\n")), 0);
+        QCOMPARE(store.count(QStringLiteral("gen-0-end")), 0); // gone from the index too
+        QCOMPARE(store.count(QStringLiteral("gen-1-end")), 1);
         Raw raw(path());
         QCOMPARE(raw.scalar(QStringLiteral("SELECT COUNT(*) FROM captions")).toInt(), HistoryStore::MaxGenerations);
         QCOMPARE(raw.scalar(QStringLiteral("SELECT COUNT(*) FROM photos")).toInt(), 2 * HistoryStore::MaxGenerations);
@@ -283,16 +288,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content"); // empty: a newer schema
         QTest::newRow("not a database") << QByteArray("this is no SQLite file, just text\n").repeated(200);
         QTest::newRow("a truncated database") << QByteArray("SQLite format 3\0", 16) + QByteArray(5000, '\x07');
-        QTest::newRow("written by a newer version") << QByteArray();
     }
 
     void brokenFilesAreMovedAside()
     {
         QFETCH(QByteArray, content);
-        if (content.isEmpty()) {
-            Raw raw(path());
-            QSqlQuery(raw.db).exec(QStringLiteral("PRAGMA user_version = 99"));
-        } else {
+        {
             QFile file(path());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
@@ -304,14 +305,50 @@ private Q_SLOTS:
         QCOMPARE(store.count(), 1);
         const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("history.sqlite.broken-*")});
         QCOMPARE(aside.size(), 1);
-        if (!content.isEmpty()) {
-            QFile moved(m_dir.filePath(aside.first()));
-            QVERIFY(moved.open(QIODevice::ReadOnly));
-            QCOMPARE(moved.readAll(), content); // kept as it was
-        }
+        QFile moved(m_dir.filePath(aside.first()));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), content); // kept as it was
         const QStringList lines = console.linesStartingWith(QStringLiteral("HISTORY: history.sqlite could not be opened"));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].endsWith(QStringLiteral(", starting a new one")));
+    }
+
+    void aNewerSchemaIsLeftAlone()
+    {
+        {
+            HistoryStore store(path(), clock());
+            QVERIFY(store.open());
+            QVERIFY(store.save(sample(QStringLiteral("from later"), {QStringLiteral("kept")})));
+        }
+        {
+            Raw raw(path());
+            QVERIFY(QSqlQuery(raw.db).exec(QStringLiteral("PRAGMA user_version = 99")));
+        }
+        ConsoleSpy console;
+        HistoryStore store(path(), clock());
+        QVERIFY(!store.open());
+        QVERIFY(!store.save(sample(QStringLiteral("x"), {QStringLiteral("y")})));
+        QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("history.sqlite.broken-*")}).isEmpty());
+        QCOMPARE(console.linesStartingWith(QStringLiteral("HISTORY: not available: written by a newer version")).size(), 1);
+        Raw raw(path());
+        QCOMPARE(raw.scalar(QStringLiteral("SELECT COUNT(*) FROM generations")).toInt(), 1);
+    }
+
+    void keysetPagesIgnoreNewRows()
+    {
+        HistoryStore store(path(), clock());
+        QVERIFY(store.open());
+        for (int i = 0; i < 5; ++i)
+            store.save(sample(QStringLiteral("old %1").arg(i), {QStringLiteral("c")}));
+        const QList<HistorySummary> first = store.pageBefore(QString(), 2, 0);
+        QCOMPARE(first.last().context, QStringLiteral("old 3"));
+        store.save(sample(QStringLiteral("new"), {QStringLiteral("c")})); // as the command line might, meanwhile
+        QStringList next;
+        for (const HistorySummary &row : store.pageBefore(QString(), 10, first.last().id))
+            next << row.context;
+        QCOMPARE(next, (QStringList{"old 2", "old 1", "old 0"}));
+        QCOMPARE(store.summary(first.first().id)->context, QStringLiteral("old 4"));
+        QVERIFY(!store.summary(9999));
     }
 
     void unusableFolderLeavesTheStoreEmpty()

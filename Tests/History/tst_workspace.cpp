@@ -205,6 +205,13 @@ private Q_SLOTS:
         QVERIFY(!saved.captions[0].isEdited());
         QVERIFY(!saved.captions[1].isEdited());
 
+        // An edit still open when the results close, or when new captions
+        // replace them, is kept all the same.
+        results.setEditedText(0, QStringLiteral("typed, never finished"));
+        m_app->scheduler.advance(1000);
+        m_home->closeResultsTapped();
+        QCOMPARE(history().entry(id)->captions[0].edited, QStringLiteral("typed, never finished"));
+
         // New captions start without edits.
         results.setEditedText(0, QStringLiteral("draft"));
         generate({QStringLiteral("Fresh")});
@@ -321,7 +328,10 @@ private Q_SLOTS:
         QVERIFY(!screen->canRegenerate());
         m_app->scheduler.advance(1000);
         screen->regenerateTapped();
-        QTest::qWait(50);
+        QCOMPARE(m_nav->topViewController(), screen); // nothing started, nothing left
+        QVERIFY(!m_home->loading() && !m_home->generating());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_nav->topViewController(), screen);
         QCOMPARE(m_server.requestCount(), 2);
     }
 

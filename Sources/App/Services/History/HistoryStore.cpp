@@ -157,18 +157,33 @@ bool HistoryStore::open()
     if (m_open)
         return true;
     QString why;
-    if (openFile(&why))
+    OpenResult result = openFile(&why);
+    if (result == OpenResult::opened)
         return true;
     close();
-    moveAside(why);
-    if (openFile(&why))
-        return true;
-    close();
+    // Only a file SQLite calls damaged, or no database at all, is set aside;
+    // anything else (a newer schema, a lock, a full disk) leaves it alone.
+    if (result == OpenResult::broken && moveAside(why)) {
+        result = openFile(&why);
+        if (result == OpenResult::opened)
+            return true;
+        close();
+    }
     Console::line(QStringLiteral("HISTORY: not available: ") + why);
     return false;
 }
 
-bool HistoryStore::openFile(QString *why)
+namespace {
+// SQLITE_CORRUPT and SQLITE_NOTADB, and their extended codes.
+bool isDamage(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 11 || code == 26);
+}
+} // namespace
+
+HistoryStore::OpenResult HistoryStore::openFile(QString *why)
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     if (!QFileInfo::exists(m_filePath)) {
@@ -177,54 +192,57 @@ bool HistoryStore::openFile(QString *why)
         QFile file(m_filePath);
         if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly)) {
             *why = file.errorString();
-            return false;
+            return OpenResult::unavailable;
         }
     }
     QFile::setPermissions(m_filePath, OwnerOnly);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_filePath);
+    // The command line may be writing to the same file for a moment.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
         *why = db.lastError().text();
-        return false;
+        return isDamage(db.lastError()) ? OpenResult::broken : OpenResult::unavailable;
     }
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
         *why = check.lastError().text();
-        return false;
+        return isDamage(check.lastError()) ? OpenResult::broken : OpenResult::unavailable;
     }
     if (check.value(0).toString() != QStringLiteral("ok")) {
         *why = check.value(0).toString();
-        return false;
+        return OpenResult::broken;
     }
     check.finish();
     QSqlQuery wal(db);
     if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
         || wal.value(0).toString() != QStringLiteral("wal")) {
         *why = QStringLiteral("no WAL mode: ") + wal.lastError().text();
-        return false;
+        return OpenResult::unavailable;
     }
     wal.finish();
     if (!execText(db, QStringLiteral("PRAGMA foreign_keys = ON"), why)
         || !execText(db, QStringLiteral("PRAGMA synchronous = NORMAL"), why))
-        return false;
+        return OpenResult::unavailable;
 
     QSqlQuery version(db);
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
         *why = version.lastError().text();
-        return false;
+        return OpenResult::unavailable;
     }
     const int current = version.value(0).toInt();
     version.finish();
     if (current > SchemaVersion) {
+        // A later Quillora wrote it: kept for that version, not used here.
         *why = QStringLiteral("written by a newer version (schema %1)").arg(current);
-        return false;
+        return OpenResult::unavailable;
     }
     bool fullText = false;
     if (current < SchemaVersion) {
         if (!migrate(db, current, SchemaVersion, &fullText)) {
             *why = QStringLiteral("could not upgrade the schema from version %1").arg(current);
-            return false;
+            return OpenResult::unavailable;
         }
     } else {
         QSqlQuery table(db);
@@ -234,7 +252,7 @@ bool HistoryStore::openFile(QString *why)
     }
     m_fullText = fullText;
     m_open = true;
-    return true;
+    return OpenResult::opened;
 }
 
 bool HistoryStore::migrate(QSqlDatabase &db, int fromVersion, int toVersion, bool *fullText)
@@ -260,23 +278,27 @@ bool HistoryStore::migrate(QSqlDatabase &db, int fromVersion, int toVersion, boo
     return true;
 }
 
-void HistoryStore::moveAside(const QString &why)
+bool HistoryStore::moveAside(const QString &why)
 {
     if (!QFileInfo::exists(m_filePath))
-        return;
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString aside = m_filePath + QStringLiteral(".broken-") + stamp;
-    const bool moved = QFile::rename(m_filePath, aside);
-    // The journal files belong to the broken file; a new file must not replay them.
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(m_filePath + suffix) && !QFile::rename(m_filePath + suffix, aside + suffix))
-            QFile::remove(m_filePath + suffix);
+        return true;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    QString aside = m_filePath + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_filePath + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(m_filePath, aside)) {
+        Console::line(QStringLiteral("HISTORY: %1 could not be opened (%2) nor moved aside")
+                          .arg(QFileInfo(m_filePath).fileName(), why));
+        return false;
     }
-    Console::line(QStringLiteral("HISTORY: %1 could not be opened (%2); %3")
-                      .arg(QFileInfo(m_filePath).fileName(), why,
-                           moved ? QStringLiteral("moved aside as ") + QFileInfo(aside).fileName()
-                                     + QStringLiteral(", starting a new one")
-                                 : QStringLiteral("it could not be moved aside")));
+    // The journal files belong to the broken file: they go with it, so a new
+    // file never replays them (and nothing of theirs is thrown away).
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(m_filePath + suffix))
+            QFile::rename(m_filePath + suffix, aside + suffix);
+    Console::line(QStringLiteral("HISTORY: %1 could not be opened (%2); moved aside as %3, starting a new one")
+                      .arg(QFileInfo(m_filePath).fileName(), why, QFileInfo(aside).fileName()));
+    return true;
 }
 
 std::optional<qint64> HistoryStore::save(HistoryEntry entry)
@@ -375,10 +397,10 @@ bool HistoryStore::reindex(qint64 id)
 }
 
 namespace {
-// The WHERE clause and its values for a search.
+// A search as an SQL condition on generations g, and its values.
 struct Filter
 {
-    QString where;
+    QString condition; // empty: every generation
     QVariantList values;
 };
 
@@ -387,40 +409,62 @@ Filter filterFor(const QString &query, bool fullText)
     const QString text = query.trimmed();
     if (text.isEmpty())
         return {};
-    if (fullText && text.size() >= HistoryStore::MinIndexedQueryLength)
-        return {QStringLiteral(" WHERE g.id IN (SELECT rowid FROM generation_search WHERE generation_search MATCH ?)"),
+    // Characters, not UTF-16 units: two emoji are two characters, too few for trigrams.
+    if (fullText && text.toUcs4().size() >= HistoryStore::MinIndexedQueryLength)
+        return {QStringLiteral("g.id IN (SELECT rowid FROM generation_search WHERE generation_search MATCH ?)"),
                 {ftsPhrase(text)}};
     const QString pattern = likePattern(text);
-    return {QStringLiteral(" WHERE g.context LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM captions c"
-                           " WHERE c.generation_id = g.id AND (c.text LIKE ? ESCAPE '\\' OR c.edited LIKE ? ESCAPE '\\'))"),
+    return {QStringLiteral("(g.context LIKE ? ESCAPE '\\' OR EXISTS (SELECT 1 FROM captions c"
+                           " WHERE c.generation_id = g.id AND (c.text LIKE ? ESCAPE '\\' OR c.edited LIKE ? ESCAPE '\\')))"),
             {pattern, pattern, pattern}};
 }
 
-QString pageStatement(const QString &where)
+struct Statement
 {
-    return QStringLiteral("SELECT g.id, g.created_at, g.context, g.options_text,"
-                          " (SELECT COALESCE(c.edited, c.text) FROM captions c WHERE c.generation_id = g.id AND c.position = 0),"
-                          " (SELECT COUNT(*) FROM captions c WHERE c.generation_id = g.id),"
-                          " (SELECT COUNT(*) FROM photos p WHERE p.generation_id = g.id)"
-                          " FROM generations g")
-        + where + QStringLiteral(" ORDER BY g.id DESC LIMIT ? OFFSET ?");
+    QString sql;
+    QVariantList values;
+};
+
+// A page of the list, newest first: after `offset` rows, or (keyset) of the
+// generations older than `beforeId` when it is above 0.
+Statement pageStatement(const Filter &filter, int limit, int offset, qint64 beforeId)
+{
+    QStringList conditions;
+    QVariantList values = filter.values;
+    if (!filter.condition.isEmpty())
+        conditions << filter.condition;
+    if (beforeId > 0) {
+        conditions << QStringLiteral("g.id < ?");
+        values << beforeId;
+    }
+    QString sql = QStringLiteral("SELECT g.id, g.created_at, g.context, g.options_text,"
+                                 " (SELECT COALESCE(c.edited, c.text) FROM captions c WHERE c.generation_id = g.id AND c.position = 0),"
+                                 " (SELECT COUNT(*) FROM captions c WHERE c.generation_id = g.id),"
+                                 " (SELECT COUNT(*) FROM photos p WHERE p.generation_id = g.id)"
+                                 " FROM generations g");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY g.id DESC LIMIT ?");
+    values << limit;
+    if (offset > 0) {
+        sql += QStringLiteral(" OFFSET ?");
+        values << offset;
+    }
+    return {sql, values};
 }
 } // namespace
 
-QString HistoryStore::pageStatementForShell(const QString &query, int limit, int offset) const
+QString HistoryStore::pageStatementForShell(const QString &query, int limit, qint64 beforeId) const
 {
-    const Filter filter = filterFor(query, m_fullText);
-    const QString sql = pageStatement(filter.where);
-    QVariantList values = filter.values;
-    values << limit << qMax(0, offset);
+    const Statement statement = pageStatement(filterFor(query, m_fullText), limit, 0, beforeId);
     QString out;
     qsizetype next = 0;
-    for (const QChar c : sql) {
-        if (c != QLatin1Char('?') || next >= values.size()) {
+    for (const QChar c : statement.sql) {
+        if (c != QLatin1Char('?') || next >= statement.values.size()) {
             out += c;
             continue;
         }
-        const QVariant value = values[next++];
+        const QVariant value = statement.values[next++];
         if (value.typeId() == QMetaType::QString)
             out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         else
@@ -431,17 +475,25 @@ QString HistoryStore::pageStatementForShell(const QString &query, int limit, int
 
 QList<HistorySummary> HistoryStore::page(const QString &query, int limit, int offset) const
 {
+    return readPage(query, limit, qMax(0, offset), 0);
+}
+
+QList<HistorySummary> HistoryStore::pageBefore(const QString &query, int limit, qint64 beforeId) const
+{
+    return readPage(query, limit, 0, beforeId);
+}
+
+QList<HistorySummary> HistoryStore::readPage(const QString &query, int limit, int offset, qint64 beforeId) const
+{
     QList<HistorySummary> rows;
     if (!m_open || limit <= 0)
         return rows;
-    const Filter filter = filterFor(query, m_fullText);
+    const Statement statement = pageStatement(filterFor(query, m_fullText), limit, offset, beforeId);
     QSqlQuery select(database());
     select.setForwardOnly(true);
-    select.prepare(pageStatement(filter.where));
-    for (const QVariant &value : filter.values)
+    select.prepare(statement.sql);
+    for (const QVariant &value : statement.values)
         select.addBindValue(value);
-    select.addBindValue(limit);
-    select.addBindValue(qMax(0, offset));
     if (!select.exec())
         return rows;
     while (select.next()) {
@@ -458,13 +510,24 @@ QList<HistorySummary> HistoryStore::page(const QString &query, int limit, int of
     return rows;
 }
 
+std::optional<HistorySummary> HistoryStore::summary(qint64 id) const
+{
+    if (!m_open)
+        return std::nullopt;
+    const QList<HistorySummary> rows = readPage(QString(), 1, 0, id + 1);
+    if (rows.isEmpty() || rows.first().id != id)
+        return std::nullopt;
+    return rows.first();
+}
+
 int HistoryStore::count(const QString &query) const
 {
     if (!m_open)
         return 0;
     const Filter filter = filterFor(query, m_fullText);
     QSqlQuery select(database());
-    select.prepare(QStringLiteral("SELECT COUNT(*) FROM generations g") + filter.where);
+    select.prepare(QStringLiteral("SELECT COUNT(*) FROM generations g")
+                   + (filter.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter.condition));
     for (const QVariant &value : filter.values)
         select.addBindValue(value);
     if (!select.exec() || !select.next())

@@ -10,9 +10,11 @@ class QSqlDatabase;
 
 // The caption history: one SQLite file in the app's data folder, owner-only,
 // in WAL mode, its schema versioned by `PRAGMA user_version`. Every write is one
-// transaction. A file that cannot be opened or fails its check is moved aside
-// (with a console line) and a new one started; while no file works at all the
-// store answers empty and saves nothing, and the app goes on.
+// transaction. A file SQLite finds damaged (or no database at all) is moved
+// aside with its journal (and a console line) and a new one started; a file it
+// cannot use for another reason (a newer schema, no room) is left as it is.
+// While no file works the store answers empty and saves nothing, and the app
+// goes on.
 //
 // Lists are read a page at a time by query; nothing keeps every row in memory.
 // Used on one thread (the one that opened it).
@@ -46,6 +48,11 @@ public:
     // whose context or captions (as written or as edited) contain the text,
     // ignoring case.
     [[nodiscard]] QList<HistorySummary> page(const QString &query, int limit, int offset) const;
+    // The same, by key: the generations older than `beforeId` (0: from the
+    // newest). Rows saved meanwhile do not shift what comes next.
+    [[nodiscard]] QList<HistorySummary> pageBefore(const QString &query, int limit, qint64 beforeId) const;
+    // One row of the list, as it reads now.
+    [[nodiscard]] std::optional<HistorySummary> summary(qint64 id) const;
     [[nodiscard]] int count(const QString &query = QString()) const;
     [[nodiscard]] std::optional<HistoryEntry> entry(qint64 id) const;
     [[nodiscard]] QByteArray thumbnail(qint64 id, int position) const;
@@ -58,17 +65,19 @@ public:
 
     // The statement page() runs, its values written in as SQL literals: what
     // the benchmark hands the sqlite3 shell to compare against.
-    [[nodiscard]] QString pageStatementForShell(const QString &query, int limit, int offset) const;
+    [[nodiscard]] QString pageStatementForShell(const QString &query, int limit, qint64 beforeId) const;
 
     // The schema steps, for tests that build a file of an older version.
     static bool migrate(QSqlDatabase &db, int fromVersion, int toVersion, bool *fullText = nullptr);
 
 private:
-    bool openFile(QString *why);
-    void moveAside(const QString &why);
+    enum class OpenResult { opened, broken, unavailable };
+    OpenResult openFile(QString *why);
+    bool moveAside(const QString &why);
     void close();
     [[nodiscard]] QSqlDatabase database() const;
     bool reindex(qint64 id);
+    [[nodiscard]] QList<HistorySummary> readPage(const QString &query, int limit, int offset, qint64 beforeId) const;
 
     QString m_filePath;
     QString m_connection;

@@ -8,7 +8,8 @@ BaseCollectionViewCell {
     property string textResult
     // The shown text is the user's edit.
     property bool edited: false
-    readonly property bool editing: editor.visible
+    readonly property bool editing: editingActive
+    property bool editingActive: false
     property alias editor: editor
     property alias revertButton: revertButton
     // Whether the caption fits each social network (GenerateResultView.lengthBadges).
@@ -23,14 +24,15 @@ BaseCollectionViewCell {
 
     function startEditing() {
         editor.text = cell.textResult
-        editor.visible = true
+        cell.editingActive = true
         editor.forceActiveFocus()
         editor.cursorPosition = editor.length
     }
     function finishEditing() {
-        if (!editor.visible)
+        if (!cell.editingActive)
             return
-        editor.visible = false
+        cell.editingActive = false
+        editor.focus = false
         cell.editingFinished()
     }
 
@@ -85,7 +87,7 @@ BaseCollectionViewCell {
             width: parent.width - 60 * Theme.k
             height: 200 * Theme.k
             contentWidth: width
-            contentHeight: editor.visible ? editor.height : titleLabel.height
+            contentHeight: cell.editingActive ? editor.height : titleLabel.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
@@ -100,7 +102,7 @@ BaseCollectionViewCell {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 50
                 verticalAlignment: Text.AlignTop
-                visible: !editor.visible
+                visible: !cell.editingActive
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: "Tap to edit"
@@ -115,7 +117,7 @@ BaseCollectionViewCell {
             TextEdit {
                 id: editor
                 objectName: "captionEditor"
-                visible: false
+                visible: cell.editingActive
                 width: scrollView.width
                 color: Theme.text
                 font: titleLabel.font
@@ -125,7 +127,7 @@ BaseCollectionViewCell {
                 selectionColor: Theme.primary
                 Accessible.role: Accessible.EditableText
                 Accessible.name: "Caption"
-                onTextChanged: if (visible) cell.textEdited(text)
+                onTextChanged: if (cell.editingActive) cell.textEdited(text)
                 onActiveFocusChanged: if (!activeFocus) cell.finishEditing()
                 onCursorRectangleChanged: {
                     // Keep the caret in sight while the text grows.

@@ -50,7 +50,8 @@ void HistoryListModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_atEnd)
         return;
-    const QList<HistorySummary> page = m_store.page(m_query, PageSize, int(m_rows.size()));
+    // By key: generations saved meanwhile (by the command line) shift nothing.
+    const QList<HistorySummary> page = m_store.pageBefore(m_query, PageSize, m_rows.isEmpty() ? 0 : m_rows.last().id);
     m_atEnd = page.size() < PageSize;
     if (page.isEmpty())
         return;
@@ -81,6 +82,19 @@ void HistoryListModel::reload()
 qint64 HistoryListModel::generationIdAt(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows[row].id : 0;
+}
+
+void HistoryListModel::refreshGeneration(qint64 id)
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].id != id)
+            continue;
+        if (const std::optional<HistorySummary> now = m_store.summary(id)) {
+            m_rows[row] = *now;
+            Q_EMIT dataChanged(index(int(row)), index(int(row)));
+        }
+        return;
+    }
 }
 
 void HistoryListModel::removeGenerationRow(int row)

@@ -7,8 +7,9 @@
 class HistoryStore;
 
 // The history list, read from the store a page at a time as the view scrolls
-// (fetchMore), newest first, filtered by the search text. Only the rows the
-// view has reached are in memory.
+// (fetchMore, by key: each page holds the generations older than the last row
+// read), newest first, filtered by the search text. Only the rows the view has
+// reached are in memory.
 class HistoryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     // Reads the first page again (after the store changed).
     void reload();
     [[nodiscard]] qint64 generationIdAt(int row) const;
+    // Reads one row again (its first caption may have been edited).
+    void refreshGeneration(qint64 id);
     // Drops a row that was deleted from the store, without reading again.
     void removeGenerationRow(int row);
     // How a row's time reads: "Today, 09:30", "Yesterday, 18:02", "3 Dec, 12:00",

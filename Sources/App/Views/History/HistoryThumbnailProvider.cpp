@@ -3,7 +3,6 @@
 #include "App/AppServices.h"
 #include "Services/History/HistoryStore.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 HistoryThumbnailProvider::HistoryThumbnailProvider(AppServices &services)
@@ -20,16 +19,10 @@ QImage HistoryThumbnailProvider::requestImage(const QString &id, QSize *size, co
     const qint64 generation = parts.value(0).toLongLong(&idOk);
     const int position = parts.value(1).toInt(&positionOk);
     QByteArray jpeg;
-    if (parts.size() == 2 && idOk && positionOk) {
-        AppServices *services = &m_services;
-        const auto read = [&jpeg, services, generation, position] {
-            jpeg = services->history().thumbnail(generation, position);
-        };
-        if (QThread::currentThread() == m_services.thread())
-            read();
-        else
-            QMetaObject::invokeMethod(&m_services, read, Qt::BlockingQueuedConnection);
-    }
+    // The store belongs to the GUI thread, where the list's images load
+    // (they are not asynchronous); any other thread gets no picture.
+    if (parts.size() == 2 && idOk && positionOk && QThread::currentThread() == m_services.thread())
+        jpeg = m_services.history().thumbnail(generation, position);
     QImage image = QImage::fromData(jpeg, "JPEG");
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
         image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

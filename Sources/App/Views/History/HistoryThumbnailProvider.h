@@ -5,8 +5,7 @@
 class AppServices;
 
 // Serves image://history/<generation id>/<photo position> from the history's
-// stored thumbnails. The store lives on the GUI thread; a request from a
-// loader thread is answered there.
+// stored thumbnails, on the GUI thread, where the store lives.
 class HistoryThumbnailProvider final : public QQuickImageProvider
 {
 public:

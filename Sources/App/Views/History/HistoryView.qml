@@ -22,6 +22,8 @@ BaseScreen {
     Item {
         id: listLayer
         anchors.fill: parent
+        // Nothing under the results or the question takes keys or taps.
+        enabled: !root.controller.resultsVisible && !root.controller.confirmingClear
 
         NavHeader {
             id: navHeader
@@ -185,7 +187,7 @@ BaseScreen {
                     width: 20 * root.k
                     height: 20 * root.k
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Delete"
+                    Accessible.name: "Delete " + row.firstCaption + ", " + row.timeText
                     Accessible.onPressAction: root.controller.deleteTapped(row.index)
                     AssetImage { anchors.fill: parent; name: "icon_trash" }
                     MouseArea {
@@ -257,6 +259,7 @@ BaseScreen {
         anchors.verticalCenter: parent.verticalCenter
         height: 430 * root.k
         visible: root.controller.resultsVisible
+        onVisibleChanged: if (visible) forceActiveFocus(); else searchField.forceActiveFocus()
         regenerateAvailable: root.controller.canRegenerate
         onCloseTapped: root.controller.closeResultsTapped()
         onCopyTapped: page => root.controller.copyCaption(page)
@@ -272,7 +275,8 @@ BaseScreen {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.55)
         visible: root.controller.confirmingClear
-        onVisibleChanged: if (visible) confirmButton.forceActiveFocus()
+        // The safe answer has the focus: Return does not wipe the history by accident.
+        onVisibleChanged: if (visible) cancelButton.forceActiveFocus(); else searchField.forceActiveFocus()
         MouseArea { anchors.fill: parent; onClicked: root.controller.cancelClearTapped() }
 
         Rectangle {
@@ -307,6 +311,7 @@ BaseScreen {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 12 * root.k
                     Button {
+                        id: cancelButton
                         objectName: "cancelClearButton"
                         text: "Cancel"
                         Accessible.name: "Cancel"

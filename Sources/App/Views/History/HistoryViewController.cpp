@@ -22,7 +22,11 @@ HistoryViewController::HistoryViewController(AppServices &services, HistoryDeleg
     connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HistoryViewController::saveEdit);
 }
 
-HistoryViewController::~HistoryViewController() = default;
+HistoryViewController::~HistoryViewController()
+{
+    // Leaving with a caption still being edited keeps the edit.
+    m_resultView->commitPending();
+}
 
 QUrl HistoryViewController::viewSource() const
 {
@@ -80,6 +84,7 @@ void HistoryViewController::rowTapped(int row)
     const std::optional<HistoryEntry> entry = m_store.entry(m_list->generationIdAt(row));
     if (!entry)
         return;
+    m_resultView->commitPending();
     ResponseData captions;
     QStringList edits;
     for (const HistoryCaption &caption : entry->captions) {
@@ -99,11 +104,13 @@ void HistoryViewController::closeResultsTapped()
 {
     if (!m_opened)
         return;
+    m_resultView->commitPending();
+    const qint64 id = m_opened->id;
     m_opened.reset();
     m_canRegenerate = false;
     Q_EMIT openedChanged();
-    // The first caption shown in the list may have been edited meanwhile.
-    m_list->reload();
+    // The row's first caption may have been edited meanwhile.
+    m_list->refreshGeneration(id);
 }
 
 void HistoryViewController::copyCaption(int page)
@@ -126,6 +133,7 @@ void HistoryViewController::regenerateTapped()
     m_regenerateThrottle->push([this] {
         if (!m_opened || !m_canRegenerate)
             return;
+        m_resultView->commitPending();
         const HistoryEntry entry = *m_opened;
         m_delegate.regenerateFromHistory(entry);
     });
@@ -134,6 +142,8 @@ void HistoryViewController::regenerateTapped()
 void HistoryViewController::deleteTapped(int row)
 {
     const qint64 id = m_list->generationIdAt(row);
+    if (m_opened && m_opened->id == id)
+        return; // not from under its open results
     if (id != 0 && m_store.remove(id))
         m_list->removeGenerationRow(row);
 }

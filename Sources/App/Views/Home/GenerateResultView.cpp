@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <utility>
 
 GenerateResultView::GenerateResultView(QObject *parent)
     : QObject(parent)
@@ -31,6 +32,7 @@ void GenerateResultView::showResults(const ResponseData &reply, const QStringLis
 {
     m_responseData = reply;
     m_edits = QStringList();
+    m_unsettled.clear();
     for (qsizetype i = 0; i < reply.data.size(); ++i)
         m_edits << (i < edits.size() && edits[i] != reply.data[i].describe ? edits[i] : QString());
     Q_EMIT shownCaptionsChanged();
@@ -77,12 +79,23 @@ void GenerateResultView::setEditedText(int page, const QString &text)
     if (edit == m_edits[page] && edit.isNull() == m_edits[page].isNull())
         return;
     m_edits[page] = edit;
+    if (!m_unsettled.contains(page))
+        m_unsettled << page;
     Q_EMIT shownCaptionsChanged();
 }
 
 void GenerateResultView::finishEditing(int page)
 {
-    if (page >= 0 && page < m_edits.size())
+    if (page < 0 || page >= m_edits.size())
+        return;
+    m_unsettled.removeAll(page);
+    Q_EMIT editCommitted(page);
+}
+
+void GenerateResultView::commitPending()
+{
+    const QList<int> pages = std::exchange(m_unsettled, {});
+    for (int page : pages)
         Q_EMIT editCommitted(page);
 }
 
@@ -91,6 +104,7 @@ void GenerateResultView::revert(int page)
     if (page < 0 || page >= m_edits.size() || m_edits[page].isNull())
         return;
     m_edits[page] = QString();
+    m_unsettled.removeAll(page);
     Q_EMIT shownCaptionsChanged();
     Q_EMIT editCommitted(page);
 }

@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void finishEditing(int page);
     // Back to the caption as received.
     Q_INVOKABLE void revert(int page);
+    // Settles every edit not yet settled (the results are about to close or
+    // be replaced while a page is still being edited).
+    void commitPending();
 
     Q_INVOKABLE void nextTapped();
     Q_INVOKABLE void backTapped();
@@ -76,6 +79,7 @@ private:
 
     std::optional<ResponseData> m_responseData;
     QStringList m_edits; // one per page; null: not edited
+    QList<int> m_unsettled; // pages typed on since their last editCommitted
     int m_currentPage = 0;
     qreal m_previousOffset = 0;
     bool m_nextEnabled = true;

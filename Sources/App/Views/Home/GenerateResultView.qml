@@ -126,7 +126,11 @@ Item {
                     root.copyTapped(index)
                 }
                 onTextEdited: text => root.model.setEditedText(index, text)
-                onEditingFinished: root.model.finishEditing(index)
+                onEditingFinished: {
+                    root.model.finishEditing(index)
+                    // Keys (Escape) reach the screen again.
+                    root.forceActiveFocus()
+                }
                 onRevertTapped: root.model.revert(index)
                 onEditingChanged: root.editingPages += editing ? 1 : -1
                 Component.onDestruction: if (editing) root.editingPages -= 1

@@ -161,6 +161,7 @@ void HomeViewController::handleGenerationResult(const Result<ResponseData> &resu
     }
     Console::line(QStringLiteral("responseData ") + result.value().describe());
     setFlow(m_loading, m_generateTouchesEnabled, false);
+    m_resultView->commitPending(); // an edit still open belongs to the captions shown so far
     m_shown = m_pending;
     m_shownHistoryId = viewModel.historyIdOfLast();
     showResults(result.value());

@@ -37,7 +37,11 @@ HomeViewController::HomeViewController(AppServices &services, QObject *parent)
     connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HomeViewController::saveEdit);
 }
 
-HomeViewController::~HomeViewController() = default;
+HomeViewController::~HomeViewController()
+{
+    // Quitting with a caption still being edited keeps the edit.
+    m_resultView->commitPending();
+}
 
 QUrl HomeViewController::viewSource() const
 {
@@ -281,6 +285,7 @@ void HomeViewController::languageRowTapped()
 void HomeViewController::closeResultsTapped()
 {
     throttled(m_closeThrottle, [this] {
+        m_resultView->commitPending();
         m_resultsVisible = false;
         Q_EMIT resultsVisibleChanged();
     });
