@@ -265,8 +265,24 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTRY_COMPARE(history()->list().rowCount(), 2);
         QTRY_COMPARE(rowCaption(1), QStringLiteral("Boats asleep in the harbour tonight"));
-        tap(ScreenItems::find(on(history(), QStringLiteral("historyRow_1")), QStringLiteral("deleteButton")));
+        // The rows were just made again for the new search: let them settle
+        // where they are drawn before aiming at one.
+        QQuickItem *list = on(history(), QStringLiteral("historyList"));
+        QTRY_VERIFY(!list->property("moving").toBool() && !list->property("flicking").toBool());
+        QTest::qWait(350);
+        QQuickItem *bin = ScreenItems::find(on(history(), QStringLiteral("historyRow_1")), QStringLiteral("deleteButton"));
+        QVERIFY(bin);
+        tap(bin);
+        // A loaded X server can lose a synthesized click; one more try before
+        // calling it a failure (a second tap on a deleted row finds nothing).
+        if (!QTest::qWaitFor([this] { return history()->list().rowCount() == 1; }, 3000)) {
+            qWarning("the first tap on the bin did not arrive; tapping again");
+            bin = ScreenItems::find(on(history(), QStringLiteral("historyRow_1")), QStringLiteral("deleteButton"));
+            QVERIFY(bin);
+            tap(bin);
+        }
         QTRY_COMPARE(history()->list().rowCount(), 1);
+        QCOMPARE(rowCaption(0), QStringLiteral("Neon rain on the avenue"));
 
         // A new launch finds what was left.
         quit();

@@ -293,7 +293,7 @@ bool HistoryStore::moveAside(const QString &why)
     }
     // The journal files belong to the broken file: they go with it, so a new
     // file never replays them (and nothing of theirs is thrown away).
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFileInfo::exists(m_filePath + suffix))
             QFile::rename(m_filePath + suffix, aside + suffix);
     Console::line(QStringLiteral("HISTORY: %1 could not be opened (%2); moved aside as %3, starting a new one")
