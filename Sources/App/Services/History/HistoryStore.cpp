@@ -36,6 +36,22 @@ bool execText(QSqlDatabase &db, const QString &sql, QString *why = nullptr)
     return false;
 }
 
+// Writes a generation's searchable text (context, captions as written and
+// as edited) into the index, replacing what was there.
+bool indexGeneration(QSqlDatabase &db, qint64 id)
+{
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM generation_search WHERE rowid = ?"));
+    drop.addBindValue(id);
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO generation_search (rowid, body) SELECT g.id, g.context || char(10) ||"
+        " COALESCE((SELECT group_concat(c.text || char(10) || COALESCE(c.edited, ''), char(10))"
+        " FROM captions c WHERE c.generation_id = g.id), '') FROM generations g WHERE g.id = ?"));
+    insert.addBindValue(id);
+    return exec(drop) && exec(insert);
+}
+
 // The schema, one step per version. A step runs inside the migration's
 // transaction; it never edits an earlier step.
 bool step1(QSqlDatabase &db)
@@ -85,16 +101,9 @@ bool step2(QSqlDatabase &db, bool *fullText)
     while (rows.next())
         ids << rows.value(0).toLongLong();
     rows.finish();
-    for (qint64 id : ids) {
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "INSERT INTO generation_search (rowid, body) SELECT g.id, g.context || char(10) ||"
-            " COALESCE((SELECT group_concat(c.text || char(10) || COALESCE(c.edited, ''), char(10))"
-            " FROM captions c WHERE c.generation_id = g.id), '') FROM generations g WHERE g.id = ?"));
-        insert.addBindValue(id);
-        if (!exec(insert))
+    for (qint64 id : ids)
+        if (!indexGeneration(db, id))
             return false;
-    }
     return true;
 }
 
@@ -384,16 +393,7 @@ bool HistoryStore::reindex(qint64 id)
     if (!m_fullText)
         return true;
     QSqlDatabase db = database();
-    QSqlQuery drop(db);
-    drop.prepare(QStringLiteral("DELETE FROM generation_search WHERE rowid = ?"));
-    drop.addBindValue(id);
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO generation_search (rowid, body) SELECT g.id, g.context || char(10) ||"
-        " COALESCE((SELECT group_concat(c.text || char(10) || COALESCE(c.edited, ''), char(10))"
-        " FROM captions c WHERE c.generation_id = g.id), '') FROM generations g WHERE g.id = ?"));
-    insert.addBindValue(id);
-    return exec(drop) && exec(insert);
+    return indexGeneration(db, id);
 }
 
 namespace {
