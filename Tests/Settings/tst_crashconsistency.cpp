@@ -1,4 +1,5 @@
 #include "Services/CaptionService/FileSecretStore.h"
+#include "Services/History/HistoryStore.h"
 #include "Services/RemoteConfig/Client/ConfigCache.h"
 #include "Services/Settings/UserDefaultService.h"
 
@@ -11,7 +12,8 @@
 #include <QTest>
 #include <csignal>
 
-// A process writing the stored files is killed at random moments, 200 times:
+// A process writing the stored files (settings, configuration cache, key file,
+// caption history) is killed at random moments, 200 times:
 // each file is afterwards the old content or the new one, never a mix, and
 // the app's own readers start from it.
 class TestCrashConsistency : public QObject
@@ -25,6 +27,8 @@ private Q_SLOTS:
         const QString prefsPath = dir.filePath(QStringLiteral("preferences.conf"));
         const QString cacheFolder = dir.filePath(QStringLiteral("remote-config"));
         const QString secretsFolder = dir.filePath(QStringLiteral("secrets"));
+        const QString historyPath = dir.filePath(QStringLiteral("history/history.sqlite"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("history"))));
         const QString tail(4096, QLatin1Char('x'));
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
@@ -33,7 +37,7 @@ private Q_SLOTS:
         for (int run = 0; run < 200; ++run) {
             QProcess writer;
             writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            writer.start(QStringLiteral(CRASH_WRITER), {prefsPath, cacheFolder, secretsFolder});
+            writer.start(QStringLiteral(CRASH_WRITER), {prefsPath, cacheFolder, secretsFolder, historyPath});
             QVERIFY(writer.waitForStarted(10000));
             QVERIFY(writer.waitForReadyRead(20000)); // "ready": every file written at least once
             QThread::usleep(random.bounded(20000));
@@ -64,6 +68,42 @@ private Q_SLOTS:
                      qPrintable(key->value.left(40)));
             // At most the key and a half-written temporary file the next write replaces.
             QVERIFY(QDir(secretsFolder).entryList(QDir::Files).size() <= 2);
+
+            // The history opens as it is (nothing moved aside as damaged) and
+            // holds whole generations: ids run without a gap up to the newest,
+            // which has its three captions and either no edit yet or the whole one.
+            HistoryStore history(historyPath);
+            QVERIFY(history.open());
+            QCOMPARE(QDir(dir.filePath(QStringLiteral("history"))).entryList({QStringLiteral("*broken*")}, QDir::Files).size(), 0);
+            const QList<HistorySummary> newest = history.pageBefore(QString(), 1, 0);
+            QCOMPARE(newest.size(), 1);
+            const qint64 last = newest.first().id;
+            QCOMPARE(qint64(history.count()), std::min<qint64>(last, HistoryStore::MaxGenerations));
+            // Each run counts its steps from 1 again, so an entry names its own step.
+            const auto wholeEntry = [&tail](const HistoryEntry &e, bool editDone) {
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^step-(\\d+)$")).match(e.context);
+                if (!m.hasMatch() || e.captions.size() != 3 || e.photos.size() != 1
+                    || e.photos.first().thumbnailJpeg.size() != 2048)
+                    return false;
+                const QString step = m.captured(1);
+                for (int c = 0; c < 3; ++c)
+                    if (e.captions[c].text != QStringLiteral("step-%1-%2-").arg(step).arg(c) + tail)
+                        return false;
+                const HistoryCaption &edited = e.captions[1];
+                if (edited.isEdited())
+                    return edited.edited == QStringLiteral("edit-%1-").arg(step) + tail;
+                return !editDone;
+            };
+            const std::optional<HistoryEntry> entry = history.entry(last);
+            QVERIFY(entry.has_value());
+            QVERIFY2(wholeEntry(*entry, false), qPrintable(entry->context));
+            if (last > 1) {
+                const std::optional<HistoryEntry> previous = history.entry(last - 1);
+                QVERIFY(previous.has_value());
+                // Finished with its edit, unless the run that wrote it was killed before the edit.
+                const bool sameRun = previous->context.mid(5).toLongLong() + 1 == entry->context.mid(5).toLongLong();
+                QVERIFY2(wholeEntry(*previous, sameRun), qPrintable(previous->context));
+            }
         }
     }
 };
