@@ -3,6 +3,7 @@
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/DesktopPlatform.h"
+#include "Platform/FirstFrameReport.h"
 #include "Platform/SingleInstance.h"
 #include "App/AppDelegate.h"
 #include "App/AppServices.h"
@@ -129,7 +130,8 @@ int main(int argc, char *argv[])
     deps.makeTimeClient = &AppServices::makeRealTimeClient;
     AppServices services(std::move(deps));
 
-    AppDelegate delegate(services, AppDelegate::Options{true, 1000, windowSize});
+    constexpr int launchHoldMs = 1000; // the launch screen stays this long
+    AppDelegate delegate(services, AppDelegate::Options{true, launchHoldMs, windowSize});
 
     // Listening before the launch work, so a second launch meanwhile finds us.
     SingleInstance instance(instanceName);
@@ -146,6 +148,7 @@ int main(int argc, char *argv[])
 
     if (!delegate.didFinishLaunching())
         return 1;
+    FirstFrameReport::watch(delegate.window(), launchHoldMs);
     // The icon the user chose in the app is the window's and the desktop entry's.
     const QString alternateIcon = services.userDefault().idLogo.get();
     if (const QString icon = DesktopIntegration::iconResource(alternateIcon); !icon.isEmpty())

@@ -1,3 +1,4 @@
+#include "Bases/ShadowImageProvider.h"
 #include "QmlHarness.h"
 
 #include "Services/Image/ThumbnailStore.h"
@@ -35,6 +36,7 @@ void QmlHarness::install(QQmlEngine *engine)
 {
     engine->rootContext()->setContextProperty(QStringLiteral("harness"), this);
     engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(g_thumbnails));
+    engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
 }
 
 TestApp *QmlHarness::appOf(QObject *home) const

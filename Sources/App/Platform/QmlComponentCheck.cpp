@@ -3,7 +3,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <memory>
 
 QString QmlComponentCheck::debianPackageFor(const QString &module)
 {
@@ -31,9 +30,11 @@ QmlComponentCheck::Outcome QmlComponentCheck::check(QQmlEngine &engine, const Re
 {
     QQmlComponent component(&engine);
     component.setData(requirement.qml.toUtf8(), QUrl(QStringLiteral("qrc:/quillora-check/%1.qml").arg(requirement.feature)));
-    std::unique_ptr<QObject> object(component.isReady() ? component.create() : nullptr);
+    // Compiling is enough: it resolves every import and type, down to the
+    // modules the types' own files import. Nothing is made: an effect made here
+    // would set up a GL context (and its driver) at start for nothing.
     Outcome outcome;
-    if (object)
+    if (component.isReady())
         return outcome;
     outcome.available = false;
     outcome.error = component.errorString().trimmed();
@@ -49,8 +50,8 @@ QmlComponentCheck::Outcome QmlComponentCheck::check(QQmlEngine &engine, const Re
 QList<QmlComponentCheck::Requirement> QmlComponentCheck::laterComponents()
 {
     return {
-        {QStringLiteral("blur and shadow effects"),
-         QStringLiteral("import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem { FastBlur { } DropShadow { } }\n")},
+        {QStringLiteral("blur effects"),
+         QStringLiteral("import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem { FastBlur { } }\n")},
         {QStringLiteral("drawn shapes"), QStringLiteral("import QtQuick\nimport QtQuick.Shapes\nShape { }\n")},
         {QStringLiteral("menus and sheets"),
          QStringLiteral("import QtQuick\nimport QtQuick.Controls\nItem { Menu { } Drawer { } }\n")},

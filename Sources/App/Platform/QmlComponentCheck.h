@@ -7,7 +7,7 @@ class QQmlEngine;
 
 // Some QML the app needs only later, when a screen first shows. Loaded only
 // then, a missing module shows up as a blank screen with no word of why; so at
-// start each such component is created once, and one that cannot be made gets
+// start each such component is compiled once (not made), and one that cannot be compiled gets
 // one console line naming the Debian package to install.
 namespace QmlComponentCheck {
 

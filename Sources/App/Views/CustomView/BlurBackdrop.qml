@@ -1,26 +1,20 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // A dark frosted backdrop: the content behind it blurred, then a dark tint.
+// The blur exists only while the backdrop is up (its component, the effects
+// module and their offscreen textures are made then, and released when it goes).
 // Without a GL context the blur is dropped and the tint alone remains.
 Item {
     id: backdrop
     property Item sourceItem
+    readonly property bool blurring: visible && sourceItem !== null && GraphicsInfo.api !== GraphicsInfo.Software
 
-    ShaderEffectSource {
-        id: captured
+    Loader {
         anchors.fill: parent
-        sourceItem: backdrop.visible ? backdrop.sourceItem : null
-        live: true
-        // The blurred copy stands in for the original while the backdrop is up.
-        hideSource: backdrop.visible && GraphicsInfo.api !== GraphicsInfo.Software
-        visible: false
-    }
-    FastBlur {
-        anchors.fill: parent
-        source: captured
-        radius: 64
-        visible: backdrop.sourceItem !== null
+        active: backdrop.blurring
+        // By URL, so the effects module loads only when a blur is first shown.
+        source: active ? Qt.resolvedUrl("BackdropBlur.qml") : ""
+        onLoaded: item.sourceItem = Qt.binding(() => backdrop.sourceItem)
     }
     Rectangle {
         anchors.fill: parent

@@ -11,7 +11,8 @@ Item {
 
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Smoothed through a multisampled layer, made only while it turns.
+        layer.enabled: spinner.running
         layer.samples: 4
         RotationAnimation on rotation {
             running: spinner.running

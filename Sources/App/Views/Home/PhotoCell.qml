@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillora
 
 // One picked photo: the picture filling a rounded tile, a delete button at its top right.
@@ -15,19 +14,12 @@ BaseCollectionViewCell {
         id: photoImage
         objectName: "photoImage"
         anchors.fill: parent
-        source: cell.thumbnail
+        // The provider rounds the corners (a fraction of the side) into the picture.
+        source: cell.thumbnail ? cell.thumbnail + "?corner=" + (15 * Theme.k / Math.max(1, cell.width)).toFixed(4) : ""
         sourceSize.width: 256
         sourceSize.height: 256
         fillMode: Image.PreserveAspectCrop
         smooth: true
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: photoImage.width
-                height: photoImage.height
-                radius: 15 * Theme.k
-            }
-        }
     }
 
     Item {

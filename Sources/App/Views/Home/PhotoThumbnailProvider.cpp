@@ -2,6 +2,21 @@
 
 #include "Services/Image/ThumbnailStore.h"
 
+#include <QPainter>
+#include <algorithm>
+
+QImage PhotoThumbnailProvider::rounded(const QImage &image, double radius)
+{
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(image));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(image.size())), radius, radius);
+    return out;
+}
+
 PhotoThumbnailProvider::PhotoThumbnailProvider(ThumbnailStore &store)
     : QQuickImageProvider(QQuickImageProvider::Image)
     , m_store(store)
@@ -10,9 +25,18 @@ PhotoThumbnailProvider::PhotoThumbnailProvider(ThumbnailStore &store)
 
 QImage PhotoThumbnailProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QImage image = m_store.image(id);
+    // "<id>?corner=<fraction of the width>": the picture with its corners rounded.
+    const qsizetype query = id.indexOf(QLatin1Char('?'));
+    QImage image = m_store.image(query < 0 ? id : id.left(query));
     if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
         image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QString cornerKey = QStringLiteral("corner=");
+    if (query >= 0 && !image.isNull() && id.mid(query + 1).startsWith(cornerKey)) {
+        bool ok = false;
+        const double fraction = id.mid(query + 1 + cornerKey.size()).toDouble(&ok);
+        if (ok && fraction > 0)
+            image = rounded(image, std::min(fraction, 0.5) * image.width());
+    }
     if (size)
         *size = image.size();
     return image;
