@@ -1,12 +1,14 @@
 import QtQuick
+import QtQuick.Window
 
-// One of the app's own images, by asset name ("icon_setting" -> qrc:/images/icon_setting.svg).
+// One of the app's own images, by asset name ("icon_setting" -> qrc:/images/icon_setting.svg),
+// drawn at the size it is shown in the screen's own pixels: no larger copy is
+// decoded or kept.
 Image {
     property string name
     source: name.length > 0 ? "qrc:/images/" + name + ".svg" : ""
-    sourceSize.width: Math.max(1, Math.ceil(width * 2))
-    sourceSize.height: Math.max(1, Math.ceil(height * 2))
+    sourceSize.width: Math.max(1, Math.ceil(width * Screen.devicePixelRatio))
+    sourceSize.height: Math.max(1, Math.ceil(height * Screen.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true
-    mipmap: true
 }
