@@ -12,7 +12,7 @@ class TestComponentCheck : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Each component made as the app makes it, on an engine set up as the app's.
+    // Each component checked as the app checks it, on an engine set up as the app's.
     void everyLaterComponentCanBeMadeHere()
     {
         QQmlEngine engine;

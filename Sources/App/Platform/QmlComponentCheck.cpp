@@ -1,7 +1,9 @@
 #include "Platform/QmlComponentCheck.h"
 
-#include <QQmlComponent>
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <algorithm>
 #include <QRegularExpression>
 
 QString QmlComponentCheck::debianPackageFor(const QString &module)
@@ -28,21 +30,29 @@ QString QmlComponentCheck::debianPackageFor(const QString &module)
 
 QmlComponentCheck::Outcome QmlComponentCheck::check(QQmlEngine &engine, const Requirement &requirement)
 {
-    QQmlComponent component(&engine);
-    component.setData(requirement.qml.toUtf8(), QUrl(QStringLiteral("qrc:/quillora-check/%1.qml").arg(requirement.feature)));
-    // Compiling is enough: it resolves every import and type, down to the
-    // modules the types' own files import. Nothing is made: an effect made here
-    // would set up a GL context (and its driver) at start for nothing.
+    // Each module the component imports must be installed: its qmldir in one
+    // of the engine's import paths. Nothing is compiled or made, so the check
+    // loads no plugin (an effect made here would set up a GL context and its
+    // driver at start, for nothing).
+    static const QRegularExpression importLine(QStringLiteral("^\\s*import\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                               QRegularExpression::MultilineOption);
+    const QStringList paths = engine.importPathList();
     Outcome outcome;
-    if (component.isReady())
-        return outcome;
-    outcome.available = false;
-    outcome.error = component.errorString().trimmed();
-    static const QRegularExpression notInstalled(QStringLiteral("module \"([^\"]+)\" is not installed"));
-    const QRegularExpressionMatch match = notInstalled.match(outcome.error);
-    if (match.hasMatch()) {
-        outcome.missingModule = match.captured(1);
-        outcome.package = debianPackageFor(outcome.missingModule);
+    for (auto it = importLine.globalMatch(requirement.qml); it.hasNext();) {
+        const QString module = it.next().captured(1);
+        const QString relative = QString(module).replace(QLatin1Char('.'), QLatin1Char('/')) + QStringLiteral("/qmldir");
+        const bool installed = std::any_of(paths.begin(), paths.end(), [&relative](QString path) {
+            if (path.startsWith(QStringLiteral("qrc:")))
+                path = path.mid(3); // "qrc:/x" is the resource ":/x"
+            return QFileInfo::exists(QDir(path).filePath(relative));
+        });
+        if (!installed) {
+            outcome.available = false;
+            outcome.missingModule = module;
+            outcome.package = debianPackageFor(module);
+            outcome.error = QStringLiteral("module \"%1\" is not installed").arg(module);
+            return outcome;
+        }
     }
     return outcome;
 }
@@ -54,7 +64,7 @@ QList<QmlComponentCheck::Requirement> QmlComponentCheck::laterComponents()
          QStringLiteral("import QtQuick\nimport Qt5Compat.GraphicalEffects\nItem { FastBlur { } }\n")},
         {QStringLiteral("drawn shapes"), QStringLiteral("import QtQuick\nimport QtQuick.Shapes\nShape { }\n")},
         {QStringLiteral("menus and sheets"),
-         QStringLiteral("import QtQuick\nimport QtQuick.Controls\nItem { Menu { } Drawer { } }\n")},
+         QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic\nItem { Menu { } Drawer { } }\n")},
     };
 }
 

@@ -7,7 +7,8 @@ class QQmlEngine;
 
 // Some QML the app needs only later, when a screen first shows. Loaded only
 // then, a missing module shows up as a blank screen with no word of why; so at
-// start each such component is compiled once (not made), and one that cannot be compiled gets
+// start the modules each such component imports are looked up (nothing is
+// loaded), and a component with one missing gets
 // one console line naming the Debian package to install.
 namespace QmlComponentCheck {
 

@@ -4,11 +4,12 @@ import Quillora
 
 // Draws what the system would draw on a phone: alerts and the photo library
 // sheet. Its "Browse…" button hands over to the desktop's file dialog.
+// Each sheet is made the first time it is asked for (nothing of them is built
+// or held while the app rests on a screen), then kept for the next time.
 Item {
     id: host
     required property QtObject platform
     property alias alerts: alertHost
-    property alias photoLibrary: librarySheet
 
     AlertHost { id: alertHost; anchors.fill: parent }
 
@@ -17,29 +18,43 @@ Item {
         function onAlertRequested(title, message, buttonTitle, cancelStyle) {
             alertHost.present(title, message, buttonTitle, cancelStyle)
         }
-        function onPhotoPickerRequested(maxCount) { librarySheet.open() }
-        function onShareSheetRequested(text) { shareSheet.present(text) }
-        function onPageRequested(title, markdown) { pageSheet.present(title, markdown) }
+        function onPhotoPickerRequested(maxCount) { host.sheet(libraryLoader).open() }
+        function onShareSheetRequested(text) { host.sheet(shareLoader).present(text) }
+        function onPageRequested(title, markdown) { host.sheet(pageLoader).present(title, markdown) }
     }
 
-    PhotoLibrarySheet {
-        id: librarySheet
-        parent: Overlay.overlay
-        platform: host.platform
-        onPicked: (fileUrl) => host.platform.finishPhotoPick([fileUrl])
-        onDismissed: host.platform.cancelPhotoPick()
-        onBrowseRequested: host.browse()
+    function sheet(loader) {
+        loader.active = true
+        return loader.item
     }
 
-    ShareSheet {
-        id: shareSheet
-        parent: Overlay.overlay
-        platform: host.platform
+    Loader {
+        id: libraryLoader
+        active: false
+        sourceComponent: PhotoLibrarySheet {
+            parent: Overlay.overlay
+            platform: host.platform
+            onPicked: (fileUrl) => host.platform.finishPhotoPick([fileUrl])
+            onDismissed: host.platform.cancelPhotoPick()
+            onBrowseRequested: host.browse()
+        }
     }
 
-    PageSheet {
-        id: pageSheet
-        parent: Overlay.overlay
+    Loader {
+        id: shareLoader
+        active: false
+        sourceComponent: ShareSheet {
+            parent: Overlay.overlay
+            platform: host.platform
+        }
+    }
+
+    Loader {
+        id: pageLoader
+        active: false
+        sourceComponent: PageSheet {
+            parent: Overlay.overlay
+        }
     }
 
     function browse() { host.platform.browsePhotos() }
