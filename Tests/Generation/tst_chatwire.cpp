@@ -179,6 +179,24 @@ private Q_SLOTS:
         QTest::newRow("pair across a block")
             << QString(4095, QLatin1Char('a')) + QStringLiteral("😀")
             << QByteArray(4095, 'a') + QByteArray("\xf0\x9f\x98\x80");
+        // Plain ASCII is copied 16 units at a time: what needs more than a
+        // copy must be found in either half of a group and at its edges.
+        QTest::newRow("quote right after a group")
+            << QString(16, QLatin1Char('a')) + QStringLiteral("\"") << QByteArray(16, 'a') + QByteArray("\\\"");
+        QTest::newRow("backslash ending a group")
+            << QString(15, QLatin1Char('a')) + QStringLiteral("\\") + QString(16, QLatin1Char('b'))
+            << QByteArray(15, 'a') + QByteArray("\\\\") + QByteArray(16, 'b');
+        QTest::newRow("tab in a group's second half")
+            << QString(9, QLatin1Char('a')) + QStringLiteral("\t") + QString(22, QLatin1Char('a'))
+            << QByteArray(9, 'a') + QByteArray("\\t") + QByteArray(22, 'a');
+        QTest::newRow("two-byte UTF-8 inside a group")
+            << QString(20, QLatin1Char('a')) + QStringLiteral("é") + QString(20, QLatin1Char('b'))
+            << QByteArray(20, 'a') + QByteArray("\xc3\xa9") + QByteArray(20, 'b');
+        QTest::newRow("unit from 0x8000 inside a group")
+            << QString(3, QLatin1Char('a')) + QString(QChar(0x8000)) + QString(28, QLatin1Char('a'))
+            << QByteArray(3, 'a') + QByteArray("\xe8\x80\x80") + QByteArray(28, 'a');
+        QTest::newRow("space and DEL written as they are")
+            << QString::fromLatin1(QByteArray(" \x7f").repeated(20)) << QByteArray(" \x7f").repeated(20);
         QTest::newRow("escape at a block end")
             << QString(4095, QLatin1Char('a')) + QStringLiteral("\n\"")
             << QByteArray(4095, 'a') + QByteArray("\\n\\\"");

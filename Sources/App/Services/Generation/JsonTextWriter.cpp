@@ -1,6 +1,9 @@
 #include "Services/Generation/JsonTextWriter.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace {
@@ -9,6 +12,36 @@ constexpr qsizetype MaxBytesPerUnit = 6;
 // Strings are converted in blocks so that a 20 MB string never needs six
 // times its size in spare room.
 constexpr qsizetype BlockUnits = 4096;
+
+#if defined(__SSE2__)
+// Writes the leading groups of 16 units that are printable ASCII other than
+// '"' and '\\' (what a data URL is made of) as bytes, 16 at a time, and
+// answers how many units it wrote. Such text is then copied about as fast
+// as memory moves.
+qsizetype writePlainAscii(const char16_t *in, qsizetype count, char *out)
+{
+    const __m128i belowPrintable = _mm_set1_epi16(0x1f);
+    const __m128i pastAscii = _mm_set1_epi16(0x80);
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const auto plain = [&](__m128i units) {
+        // Signed compares: units from 0x8000 up count as negative, so not plain.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi16(units, belowPrintable), _mm_cmplt_epi16(units, pastAscii));
+        const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash));
+        return _mm_andnot_si128(escaped, printable);
+    };
+    qsizetype done = 0;
+    while (count - done >= 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done + 8));
+        if (_mm_movemask_epi8(_mm_and_si128(plain(first), plain(second))) != 0xffff)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + done), _mm_packus_epi16(first, second));
+        done += 16;
+    }
+    return done;
+}
+#endif
 
 char *writeEscape(char *out, char16_t c)
 {
@@ -116,6 +149,14 @@ void JsonTextWriter::string(const QString &value)
         const qsizetype blockEnd = std::min(count, i + BlockUnits);
         char *out = reserve((blockEnd - i) * MaxBytesPerUnit);
         for (; i < blockEnd; ++i) {
+#if defined(__SSE2__)
+            if (const qsizetype plain = writePlainAscii(units + i, blockEnd - i, out)) {
+                out += plain;
+                i += plain;
+                if (i == blockEnd)
+                    break;
+            }
+#endif
             const char16_t c = units[i];
             if (c < 0x80) {
                 if (c >= 0x20 && c != u'"' && c != u'\\')
