@@ -195,6 +195,13 @@ private Q_SLOTS:
         QTest::newRow("unit from 0x8000 inside a group")
             << QString(3, QLatin1Char('a')) + QString(QChar(0x8000)) + QString(28, QLatin1Char('a'))
             << QByteArray(3, 'a') + QByteArray("\xe8\x80\x80") + QByteArray(28, 'a');
+        QTest::newRow("line breaks between and inside groups")
+            << QString(16, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(5, QLatin1Char('b')) + QStringLiteral("\r\n")
+                   + QString(16, QLatin1Char('c')) + QStringLiteral("\r") + QString(16, QLatin1Char('d'))
+                   + QStringLiteral("\n\r\n\r") + QString(14, QLatin1Char('e')) + QStringLiteral("\r\n")
+            << QByteArray(16, 'a') + QByteArray("\\r\\n") + QByteArray(5, 'b') + QByteArray("\\r\\n")
+                   + QByteArray(16, 'c') + QByteArray("\\r") + QByteArray(16, 'd') + QByteArray("\\n\\r\\n\\r")
+                   + QByteArray(14, 'e') + QByteArray("\\r\\n");
         QTest::newRow("space and DEL written as they are")
             << QString::fromLatin1(QByteArray(" \x7f").repeated(20)) << QByteArray(" \x7f").repeated(20);
         QTest::newRow("escape at a block end")

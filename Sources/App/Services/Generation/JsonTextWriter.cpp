@@ -1,6 +1,7 @@
 #include "Services/Generation/JsonTextWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,11 +15,12 @@ constexpr qsizetype MaxBytesPerUnit = 6;
 constexpr qsizetype BlockUnits = 4096;
 
 #if defined(__SSE2__)
-// Writes the leading groups of 16 units that are printable ASCII other than
-// '"' and '\\' (what a data URL is made of) as bytes, 16 at a time, and
-// answers how many units it wrote. Such text is then copied about as fast
-// as memory moves.
-qsizetype writePlainAscii(const char16_t *in, qsizetype count, char *out)
+// Writes the leading units that are printable ASCII other than '"' and '\\'
+// and the CR LF pairs between them (what a data URL is made of) to `out`,
+// advancing it, looking at 16 units at a time; answers how many units it
+// wrote. Needs room for 16 bytes more than it writes while at least 16 units
+// are left. Such text is then copied about as fast as memory moves.
+qsizetype writePlainAscii(const char16_t *in, qsizetype count, char *&out)
 {
     const __m128i belowPrintable = _mm_set1_epi16(0x1f);
     const __m128i pastAscii = _mm_set1_epi16(0x80);
@@ -34,10 +36,24 @@ qsizetype writePlainAscii(const char16_t *in, qsizetype count, char *out)
     while (count - done >= 16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done + 8));
-        if (_mm_movemask_epi8(_mm_and_si128(plain(first), plain(second))) != 0xffff)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + done), _mm_packus_epi16(first, second));
-        done += 16;
+        // One bit per unit, set where the unit is plain.
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(plain(first), plain(second)));
+        // All 16 bytes are stored; only the plain ones at the front count
+        // (the caller has room for them, and writes over the rest).
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(first, second));
+        const int plainUnits = mask == 0xffff ? 16 : __builtin_ctz(unsigned(~mask));
+        done += plainUnits;
+        out += plainUnits;
+        if (plainUnits == 16)
+            continue;
+        // The line breaks of Base64 text, escaped here rather than a unit at a time.
+        if (count - done >= 2 && in[done] == u'\r' && in[done + 1] == u'\n') {
+            std::memcpy(out, "\\r\\n", 4);
+            out += 4;
+            done += 2;
+            continue;
+        }
+        break;
     }
     return done;
 }
@@ -151,7 +167,6 @@ void JsonTextWriter::string(const QString &value)
         for (; i < blockEnd; ++i) {
 #if defined(__SSE2__)
             if (const qsizetype plain = writePlainAscii(units + i, blockEnd - i, out)) {
-                out += plain;
                 i += plain;
                 if (i == blockEnd)
                     break;
