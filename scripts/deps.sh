@@ -12,6 +12,8 @@ build_pkgs=(
   g++ cmake ninja-build ccache pkg-config gzip
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-svg-dev qt6-5compat-dev
+  # Photos scaled down are decoded by libjpeg-turbo directly.
+  libjpeg62-turbo-dev
   "${run_pkgs[@]}"
   # Desktop integration: the screen saver over D-Bus.
   libqt6dbus6

@@ -5,6 +5,7 @@
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/Image/WatchedFile.h"
 #include "Support/ConsoleSpy.h"
+#include "Support/TestData.h"
 
 #include <QColorSpace>
 #include <QElapsedTimer>
@@ -609,6 +610,45 @@ private Q_SLOTS:
         ConsoleSpy spy;
         QVERIFY(!PhotoPreparation::prepare(writeFile(file), 1568, 1568));
         QCOMPARE(spy.lines(), QStringList());
+    }
+
+    // The same faults in photos large enough to be decoded scaled down (the
+    // libjpeg-turbo path, not Qt's handler): none gives a photo.
+    void unreadablePhotosScaledDownGiveNoPhoto_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QImage picture = quadrants(QSize(1600, 1200), fourColors);
+        const QByteArray jpeg = encoded(picture, "jpeg", 90);
+        const QByteArray progressive = progressiveJpeg(picture);
+        QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2);
+        QTest::newRow("JPEG without its last bytes") << jpeg.left(jpeg.size() - 40);
+        QTest::newRow("JPEG without its end marker") << jpeg.chopped(2);
+        QTest::newRow("progressive JPEG cut in half") << progressive.left(progressive.size() / 2);
+        QTest::newRow("progressive JPEG without its last scan") << progressive.left(progressive.size() - 200);
+        QByteArray garbled = jpeg;
+        garbled.replace(garbled.size() / 3, 64, QByteArray(64, '\xff'));
+        QTest::newRow("JPEG with a run of markers in its data") << garbled;
+    }
+
+    void unreadablePhotosScaledDownGiveNoPhoto()
+    {
+        QFETCH(QByteArray, file);
+        ConsoleSpy spy;
+        QVERIFY(!PhotoPreparation::prepare(writeFile(file), 200, 200));
+        QCOMPARE(spy.lines(), QStringList());
+    }
+
+    // A JPEG in a colour model the fast path leaves to Qt's handler is still
+    // read, in its colours.
+    void cmykPhotoScaledDownIsStillRead()
+    {
+        const std::optional<PhotoModel> photo =
+            PhotoPreparation::prepare(testDataPath(QStringLiteral("images/cmyk-1600x1200.jpg")), 200, 200);
+        QVERIFY(photo);
+        const QImage sent = decodedLink(photo->link);
+        QCOMPARE(sent.size(), QSize(200, 150));
+        const QColor middle = sent.pixelColor(100, 75);
+        QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
     }
 
     // What a picker or a drop can hand over besides photos: nothing hangs,

@@ -1,6 +1,7 @@
 #include "Services/Image/PickedImageReader.h"
 
 #include "Services/Image/ImageDownscaler.h"
+#include "Services/Image/JpegDecoder.h"
 #include "Services/Image/PopulatedImage.h"
 #include "Services/Image/QuarterTurn.h"
 
@@ -47,7 +48,8 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
 } // namespace
 
 PickedImageReader::PickedImageReader(const QString &path)
-    : m_file(path)
+    : m_path(path)
+    , m_file(path)
 {
     if (!m_file.openForReading())
         return;
@@ -71,15 +73,32 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
         return std::nullopt;
     const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
     const DecodeRequest request = decodeRequest(storedTarget);
-    if (request.size != m_storedSize)
-        m_reader.setScaledSize(request.size);
     QImage image;
-    if (request.direct)
-        image = PopulatedImage::allocate(request.size, m_reader.imageFormat());
-
-    m_file.resetWatch();
-    if (!m_reader.read(&image) || image.isNull() || endedTooSoon())
-        return std::nullopt;
+    // A JPEG scaled down goes through libjpeg-turbo's fast path, on a file of
+    // its own (Qt's handler keeps its place in this one); one in a colour
+    // model that path does not take falls back to Qt's handler.
+    if (request.direct && request.scaleNumerator < 8) {
+        WatchedFile file(m_path);
+        if (!file.openForReading())
+            return std::nullopt;
+        JpegDecoder::Result decoded = JpegDecoder::decode(file, request.scaleNumerator);
+        if (decoded.outcome == JpegDecoder::Outcome::failed)
+            return std::nullopt;
+        if (decoded.outcome == JpegDecoder::Outcome::decoded) {
+            if (decoded.image.size() != request.size)
+                return std::nullopt;
+            image = std::move(decoded.image);
+        }
+    }
+    if (image.isNull()) {
+        if (request.size != m_storedSize)
+            m_reader.setScaledSize(request.size);
+        if (request.direct)
+            image = PopulatedImage::allocate(request.size, m_reader.imageFormat());
+        m_file.resetWatch();
+        if (!m_reader.read(&image) || image.isNull() || endedTooSoon())
+            return std::nullopt;
+    }
 
     if (image.size() != storedTarget) {
         const QRect decoded = image.rect();
@@ -105,16 +124,16 @@ PickedImageReader::DecodeRequest PickedImageReader::decodeRequest(const QSize &s
 {
     const bool isJpeg = m_format == "jpeg";
     if (storedTarget == m_storedSize || !m_reader.supportsOption(QImageIOHandler::ScaledSize))
-        return {m_storedSize, isJpeg};
+        return {m_storedSize, isJpeg, 8};
     if (!isJpeg)
-        return {storedTarget, false};
+        return {storedTarget, false, 8};
     const int m = jpegScaleNumerator(m_storedSize, storedTarget);
     if ((m_storedSize.width() * m) % 8 != 0 || (m_storedSize.height() * m) % 8 != 0)
-        return {storedTarget, false};
+        return {storedTarget, false, 8};
     const QSize scaled(m_storedSize.width() * m / 8, m_storedSize.height() * m / 8);
     if (jpegScaleNumerator(m_storedSize, scaled) != m)
-        return {storedTarget, false};
-    return {scaled, true};
+        return {storedTarget, false, 8};
+    return {scaled, true, m};
 }
 
 bool PickedImageReader::endedTooSoon() const

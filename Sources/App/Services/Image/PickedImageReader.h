@@ -9,8 +9,9 @@
 
 // Reads one picked picture file. The header gives the size as the picture is
 // meant to be seen (EXIF orientation applied); read() then decodes it straight
-// to a smaller size where the format can (JPEG: libjpeg's DCT scaling), so a
-// large photo is never held at full size. Anything that does not decode
+// to a smaller size where the format can (JPEG: libjpeg's DCT scaling, through
+// JpegDecoder's fast path when the photo is scaled down), so a large photo is
+// never held at full size. Anything that does not decode
 // completely - not a picture, cut short, larger than any camera makes, over
 // Qt's allocation limit where a format has no scaled decoding - reads as
 // nothing. A reader reads once.
@@ -34,10 +35,12 @@ private:
     {
         QSize size;
         bool direct = false;
+        int scaleNumerator = 8; // JPEG: M in libjpeg's M/8 scaling, when direct
     };
     [[nodiscard]] DecodeRequest decodeRequest(const QSize &storedTarget) const;
     [[nodiscard]] bool endedTooSoon() const;
 
+    QString m_path;
     WatchedFile m_file;
     QImageReader m_reader;
     QByteArray m_format;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+
+class QIODevice;
+
+// Decodes a baseline or progressive JPEG with libjpeg-turbo directly, at M/8
+// of its size (DCT-domain scaling): the fast integer inverse DCT and plain
+// (not smoothed) chroma upsampling, since the picture is scaled down further
+// afterwards and what they cost in accuracy is below what the next steps keep.
+// Qt's image handler always takes the slow, accurate paths.
+//
+// The picture is stored as the file stores it (no EXIF orientation); an
+// embedded ICC profile becomes the image's colour space. A file that ends
+// before its last scan, or that libjpeg calls broken, fails.
+namespace JpegDecoder {
+
+enum class Outcome {
+    decoded,
+    unsupported, // a colour model this path does not take (CMYK, YCCK): nothing was decoded
+    failed,      // not a whole JPEG
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::failed;
+    QImage image; // Format_RGB32, when decoded
+};
+
+// Reads the device from where it stands. `scaleNumerator` is M in M/8 (1…8).
+[[nodiscard]] Result decode(QIODevice &device, int scaleNumerator);
+
+} // namespace JpegDecoder
