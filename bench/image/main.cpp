@@ -6,13 +6,19 @@
 //   cmake --preset bench && cmake --build --preset bench --target bench_image
 //   build/bench/bench/image/bench_image [--runs N]
 //
-// Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 40 MB peak.
+// Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 1.15 x
+// the floor (libjpeg-turbo alone decoding at the same scale), at most 40 MB
+// peak, and at least 40 dB PSNR against an accurate decode scaled the same way.
 // Exit status 0 when both are met, 2 when not, 1 when a run fails. Not a test:
 // the figures depend on the machine and on whatever else runs on it.
 
 #include "ChildRun.h"
 #include "PhotoSynth.h"
+#include "Services/Image/ImageDownscaler.h"
+#include "Services/Image/ImageFit.h"
 #include "Services/Image/PhotoPreparation.h"
+#include "Services/Image/PickedImageReader.h"
+#include "Services/Image/PopulatedImage.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -28,13 +34,19 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace {
 
 constexpr int box = 1568;
 constexpr double timeGoal = 0.6;
 constexpr double memoryGoalMB = 40;
+constexpr double floorGoal = 1.15;
+constexpr double psnrGoal = 40;
 
 struct Photo
 {
@@ -66,6 +78,87 @@ int prepareOnce(const QString &path, bool check)
     const QSize size = QImageReader(&buffer, "jpeg").size();
     std::printf("%lld %d %d\n", static_cast<long long>(elapsed), size.width(), size.height());
     return 0;
+}
+
+// M in libjpeg's M/8 scaling for a photo fitted into the box (the reader's rule).
+int scaleNumerator(const QSize &stored, const QSize &target)
+{
+    const double factor =
+        std::min(double(stored.width()) / target.width(), double(stored.height()) / target.height());
+    return std::clamp(int(std::ceil(8 / factor)), 1, 8);
+}
+
+// Child mode: the floor. libjpeg-turbo alone decoding the file at M/8 with the
+// settings the app's fast path uses, streamed from the file into memory mapped
+// in at once; prints its in-process time.
+int decodeFloor(const QString &path, int m)
+{
+    QElapsedTimer timer;
+    timer.start();
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return 1;
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = unsigned(m);
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    // The output's pages mapped in at once, as the app's decoder gets them.
+    const QSize size(int(info.output_width), int(info.output_height));
+    QImage pixels = PopulatedImage::allocate(size, QImage::Format_RGB32);
+    if (pixels.isNull())
+        pixels = QImage(size, QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed() / 1000));
+    return 0;
+}
+
+// The quality the fast path keeps: our picture at the box against Qt's
+// accurate decode (slow integer IDCT, smoothed upsampling) at the same M/8,
+// scaled by the same downscaler. PSNR over the R, G and B samples, in dB.
+double psnrAgainstAccurate(const QString &path)
+{
+    PickedImageReader reader(path);
+    const std::optional<QSize> target = ImageFit::fittedPixelSize(reader.size(), box, box);
+    if (!reader.isReadable() || !target)
+        return 0;
+    const std::optional<QImage> ours = reader.read(*target);
+    QImageReader accurate(path);
+    accurate.setAutoTransform(false);
+    const QSize stored = accurate.size();
+    const int m = scaleNumerator(stored, *target);
+    accurate.setScaledSize(QSize(stored.width() * m / 8, stored.height() * m / 8));
+    QImage reference = accurate.read().convertToFormat(QImage::Format_RGB32);
+    if (!ours || reference.isNull())
+        return 0;
+    reference = ImageDownscaler::downscaled(std::move(reference), reference.rect(), *target);
+    const QImage mine = ours->convertToFormat(QImage::Format_RGB32);
+    if (reference.size() != mine.size())
+        return 0;
+    double squares = 0;
+    for (int y = 0; y < mine.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(mine.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        for (int x = 0; x < mine.width(); ++x) {
+            const int dr = qRed(a[x]) - qRed(b[x]), dg = qGreen(a[x]) - qGreen(b[x]), db = qBlue(a[x]) - qBlue(b[x]);
+            squares += double(dr * dr + dg * dg + db * db);
+        }
+    }
+    const double mse = squares / (3.0 * mine.width() * mine.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 double median(QList<double> values)
@@ -116,7 +209,7 @@ int runBenchmark(int runs)
         {QStringLiteral("48 MP 8000 x 6000"), QSize(8000, 6000), 1, true},
         {QStringLiteral("48 MP, EXIF turned 90"), QSize(8000, 6000), 6, false},
     };
-    out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9\n")
+    out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9 %10 | %11 | %12\n")
                .arg(QStringLiteral("photo"), -22)
                .arg(QStringLiteral("file MB"), 7)
                .arg(QStringLiteral("ours ms"), 8)
@@ -125,6 +218,9 @@ int runBenchmark(int runs)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("ours MB"), 7)
                .arg(QStringLiteral("vips MB"), 7)
+               .arg(QStringLiteral("floor ms"), 8)
+               .arg(QStringLiteral("/floor"), 6)
+               .arg(QStringLiteral("PSNR dB"), 7)
                .arg(QStringLiteral("goals (48 MP)"));
     bool allMet = true;
     double floorMB = 0;
@@ -139,6 +235,10 @@ int runBenchmark(int runs)
             return 1;
         file.close();
         const QStringList oursArgs{QStringLiteral("--prepare"), path};
+        const std::optional<QSize> fitted = ImageFit::fittedPixelSize(photo.size, box, box);
+        const int m = fitted ? scaleNumerator(photo.size, *fitted) : 8;
+        const QStringList floorArgs{QStringLiteral("--floor"), path, QStringLiteral("--scale"), QString::number(m)};
+        const double psnr = photo.orientation == 1 ? psnrAgainstAccurate(path) : -1;
         const QStringList vipsArgs{path, QStringLiteral("--size"), QStringLiteral("%1x%1").arg(box),
                                    QStringLiteral("-o"), dir.filePath(QStringLiteral("vips.jpg[Q=100]"))};
 
@@ -157,7 +257,7 @@ int runBenchmark(int runs)
                 << ", vips " << vipsSize.width() << " x " << vipsSize.height() << "\n";
             return 1;
         }
-        QList<double> oursMs, oursInner, vipsMs, oursMB, vipsMB;
+        QList<double> oursMs, oursInner, vipsMs, oursMB, vipsMB, floorInner;
         for (int i = 0; i < runs; ++i) {
             // Alternate which goes first so that drifting load hits both alike.
             for (const bool oursTurn : {i % 2 == 0, i % 2 != 0}) {
@@ -173,21 +273,35 @@ int runBenchmark(int runs)
                 if (oursTurn)
                     oursInner.append(run.output.toDouble() / 1000);
             }
+            const ChildRun floorRun = ChildRun::run(self, self, floorArgs);
+            if (!floorRun.ok) {
+                out << photo.label << ": the floor's run failed\n";
+                return 1;
+            }
+            floorInner.append(floorRun.output.toDouble() / 1000);
         }
+        const double floorRatio = median(oursInner) / std::max(1e-6, median(floorInner));
         const double ratio = median(oursMs) / median(vipsMs);
         const double peak = *std::max_element(oursMB.begin(), oursMB.end());
         QString goals = QStringLiteral("-");
         if (photo.hasGoals) {
             const bool timeMet = ratio <= timeGoal;
             const bool memoryMet = peak <= memoryGoalMB;
-            allMet = allMet && timeMet && memoryMet;
-            goals = QStringLiteral("time %1 (<= %2), memory %3 (<= %4 MB)")
-                        .arg(timeMet ? QStringLiteral("met") : QStringLiteral("NOT met"))
+            const bool floorMet = floorRatio <= floorGoal;
+            const bool psnrMet = psnr >= psnrGoal;
+            allMet = allMet && timeMet && memoryMet && floorMet && psnrMet;
+            const auto word = [](bool met) { return met ? QStringLiteral("met") : QStringLiteral("NOT met"); };
+            goals = QStringLiteral("vips %1 (<= %2), floor %3 (<= %4), memory %5 (<= %6 MB), PSNR %7 (>= %8)")
+                        .arg(word(timeMet))
                         .arg(timeGoal)
-                        .arg(memoryMet ? QStringLiteral("met") : QStringLiteral("NOT met"))
-                        .arg(memoryGoalMB);
+                        .arg(word(floorMet))
+                        .arg(floorGoal)
+                        .arg(word(memoryMet))
+                        .arg(memoryGoalMB)
+                        .arg(word(psnrMet))
+                        .arg(psnrGoal);
         }
-        out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9\n")
+        out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9 %10 | %11 | %12\n")
                    .arg(photo.label, -22)
                    .arg(double(jpeg.size()) / 1048576, 7, 'f', 1)
                    .arg(median(oursMs), 8, 'f', 0)
@@ -196,10 +310,17 @@ int runBenchmark(int runs)
                    .arg(ratio, 6, 'f', 2)
                    .arg(peak, 7, 'f', 1)
                    .arg(*std::max_element(vipsMB.begin(), vipsMB.end()), 7, 'f', 1)
+                   .arg(median(floorInner), 8, 'f', 0)
+                   .arg(floorRatio, 6, 'f', 2)
+                   .arg(psnr < 0 ? QStringLiteral("-") : QString::number(psnr, 'f', 1), 7)
                    .arg(goals);
         out.flush();
     }
-    out << "\nours: a child running PhotoPreparation::prepare (decode, scale, JPEG, data URL, thumbnail);"
+    out << "\nfloor: libjpeg-turbo alone decoding the file at the M/8 scale the app picks, fast IDCT and plain"
+           " upsampling, in-process time; /floor: ours (in-proc) over it.\n"
+           "PSNR: our picture at the box against Qt's accurate decode at the same scale through the same"
+           " downscaler.\n";
+    out << "ours: a child running PhotoPreparation::prepare (decode, scale, JPEG, data URL, thumbnail);"
            " (in-proc): its own time without process start-up. Peak memory: the largest of the runs;\n"
            "each includes the launcher's "
         << QString::number(floorMB, 'f', 1) << " MB at the fork (see ChildRun.h).\n"
@@ -223,12 +344,21 @@ int main(int argc, char *argv[])
         QStringLiteral("prepare"), QStringLiteral("Prepare one file (child mode)."), QStringLiteral("file"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs per program and photo."),
                                         QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption floorOption(QStringLiteral("floor"),
+                                         QStringLiteral("Decode one file with libjpeg-turbo alone (child mode)."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("With --floor: M in M/8."),
+                                         QStringLiteral("m"), QStringLiteral("8"));
     const QCommandLineOption checkOption(QStringLiteral("check"),
                                          QStringLiteral("With --prepare: print the prepared size too."));
     parser.addOption(prepareOption);
     parser.addOption(runsOption);
     parser.addOption(checkOption);
+    parser.addOption(floorOption);
+    parser.addOption(scaleOption);
     parser.process(app);
+    if (parser.isSet(floorOption))
+        return decodeFloor(parser.value(floorOption), std::clamp(parser.value(scaleOption).toInt(), 1, 8));
     if (parser.isSet(prepareOption))
         return prepareOnce(parser.value(prepareOption), parser.isSet(checkOption));
     return runBenchmark(std::max(1, parser.value(runsOption).toInt()));
