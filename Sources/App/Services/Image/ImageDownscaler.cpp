@@ -3,6 +3,10 @@
 #include <QColorSpace>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
@@ -75,6 +79,26 @@ void scaleInPlace(uchar *bits, qsizetype stride, const QRect &source, const QSiz
 
         uchar *out = bits + qsizetype(y) * stride;
         const float *columnWeight = columns.weights.data();
+#if defined(__SSE2__)
+        if constexpr (Channels == 4) {
+            // The four channels of a pixel as one vector: the same products and
+            // sums in the same order as below, so the same bytes come out.
+            const __m128 half = _mm_set1_ps(0.5f);
+            const __m128 top = _mm_set1_ps(255.0f);
+            for (int x = 0; x < target.width(); ++x) {
+                const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
+                const float *in = acc + columnSpan.first * 4;
+                __m128 sum = _mm_setzero_ps();
+                for (int t = 0; t < columnSpan.count; ++t)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(*columnWeight++), _mm_loadu_ps(in + t * 4)));
+                const __m128i whole = _mm_cvttps_epi32(_mm_min_ps(top, _mm_add_ps(sum, half)));
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128());
+                const int pixel = _mm_cvtsi128_si32(bytes);
+                std::memcpy(out + x * 4, &pixel, 4);
+            }
+            continue;
+        }
+#endif
         for (int x = 0; x < target.width(); ++x) {
             const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
             const float *in = acc + columnSpan.first * Channels;
