@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
@@ -68,6 +69,28 @@ class TestHistoryScreen : public QObject
     {
         QVERIFY(target);
         ScreenItems::tap(window(), target);
+    }
+
+    // The rows were just made again for a new search: let them settle where
+    // they are drawn before aiming at one. A loaded X server can lose a
+    // synthesized click, so one more try (logged) before calling it a failure;
+    // `arrived` tells whether the tap did its work.
+    void tapSettledRow(const QString &row, const QString &child, const std::function<bool()> &arrived)
+    {
+        QQuickItem *list = on(history(), QStringLiteral("historyList"));
+        QVERIFY(list);
+        QTRY_VERIFY(!list->property("moving").toBool() && !list->property("flicking").toBool());
+        QTest::qWait(350);
+        for (int attempt = 0; attempt < 2 && !arrived(); ++attempt) {
+            QQuickItem *rowItem = on(history(), row);
+            QQuickItem *target = child.isEmpty() || !rowItem ? rowItem : ScreenItems::find(rowItem, child);
+            QVERIFY2(target, qPrintable(row + QLatin1Char(' ') + child));
+            if (attempt > 0)
+                qWarning("the first tap on %s %s did not arrive; tapping again", qPrintable(row), qPrintable(child));
+            tap(target);
+            if (QTest::qWaitFor(arrived, 3000))
+                return;
+        }
     }
 
     void tapOn(BaseViewController *screen, const QString &name)
@@ -236,7 +259,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowCaption(0), QStringLiteral("Boats asleep in the harbour"));
 
         // Open it, edit the first caption in place, copy the edit.
-        tapOn(history(), QStringLiteral("historyRow_0"));
+        tapSettledRow(QStringLiteral("historyRow_0"), QString(), [this] { return history()->resultsVisible(); });
         QTRY_VERIFY(history()->resultsVisible());
         QTest::qWait(300);
         QQuickItem *label = nullptr;
@@ -265,22 +288,8 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTRY_COMPARE(history()->list().rowCount(), 2);
         QTRY_COMPARE(rowCaption(1), QStringLiteral("Boats asleep in the harbour tonight"));
-        // The rows were just made again for the new search: let them settle
-        // where they are drawn before aiming at one.
-        QQuickItem *list = on(history(), QStringLiteral("historyList"));
-        QTRY_VERIFY(!list->property("moving").toBool() && !list->property("flicking").toBool());
-        QTest::qWait(350);
-        QQuickItem *bin = ScreenItems::find(on(history(), QStringLiteral("historyRow_1")), QStringLiteral("deleteButton"));
-        QVERIFY(bin);
-        tap(bin);
-        // A loaded X server can lose a synthesized click; one more try before
-        // calling it a failure (a second tap on a deleted row finds nothing).
-        if (!QTest::qWaitFor([this] { return history()->list().rowCount() == 1; }, 3000)) {
-            qWarning("the first tap on the bin did not arrive; tapping again");
-            bin = ScreenItems::find(on(history(), QStringLiteral("historyRow_1")), QStringLiteral("deleteButton"));
-            QVERIFY(bin);
-            tap(bin);
-        }
+        tapSettledRow(QStringLiteral("historyRow_1"), QStringLiteral("deleteButton"),
+                      [this] { return history()->list().rowCount() == 1; });
         QTRY_COMPARE(history()->list().rowCount(), 1);
         QCOMPARE(rowCaption(0), QStringLiteral("Neon rain on the avenue"));
 
