@@ -638,6 +638,19 @@ private Q_SLOTS:
         QCOMPARE(spy.lines(), QStringList());
     }
 
+    // Scaled decoding is held to Qt's allocation limit as Qt's readers are.
+    void scaledDownPhotoPastTheAllocationLimitGivesNoPhoto()
+    {
+        const QString path = writeFile(encoded(quadrants(QSize(1600, 1200), fourColors), "jpeg", 90));
+        const int limit = QImageReader::allocationLimit();
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        // 5/8 scaling for a 900-pixel box: 1000 x 750 in 32 bits, about 2.9 MB.
+        QImageReader::setAllocationLimit(2);
+        QVERIFY(!PhotoPreparation::prepare(path, 900, 900));
+        QImageReader::setAllocationLimit(4);
+        QVERIFY(PhotoPreparation::prepare(path, 900, 900));
+    }
+
     // A JPEG in a colour model the fast path leaves to Qt's handler is still
     // read, in its colours.
     void cmykPhotoScaledDownIsStillRead()

@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QIODevice>
+#include <QImageReader>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -122,9 +123,14 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator)
             info.out_color_space = JCS_EXT_BGRA; // QImage::Format_RGB32's bytes, opaque
             jpeg_calc_output_dimensions(&info);
             const QSize size(int(info.output_width), int(info.output_height));
-            *image = PopulatedImage::allocate(size, QImage::Format_RGB32);
-            if (image->isNull())
-                *image = QImage(size, QImage::Format_RGB32);
+            // Held to the same limit as Qt's image readers (a picture scaled to
+            // an odd box can still be large).
+            const qint64 bytes = qint64(size.width()) * size.height() * 4;
+            if (bytes <= qint64(QImageReader::allocationLimit()) * 1024 * 1024 || QImageReader::allocationLimit() == 0) {
+                *image = PopulatedImage::allocate(size, QImage::Format_RGB32);
+                if (image->isNull())
+                    *image = QImage(size, QImage::Format_RGB32);
+            }
             if (image->isNull()) {
                 result.outcome = Outcome::failed;
             } else {
