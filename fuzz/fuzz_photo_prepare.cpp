@@ -67,8 +67,9 @@ bool prepareInto(const QString &path, const QSize &upright, const QSize &box)
     Fuzz::check(photo->thumbnail.width() == side && photo->thumbnail.height() == side,
                 "the thumbnail is not the square its photo calls for");
 
-    Fuzz::check(photo->link.startsWith(dataUrlPrefix), "the upload form is not a JPEG data URL");
-    const QByteArray jpeg = QByteArray::fromBase64(photo->link.sliced(dataUrlPrefix.size()).toLatin1());
+    const QString url = photo->link.url();
+    Fuzz::check(url.startsWith(dataUrlPrefix), "the upload form is not a JPEG data URL");
+    const QByteArray jpeg = QByteArray::fromBase64(url.sliced(dataUrlPrefix.size()).toLatin1());
     QImage uploaded;
     Fuzz::check(uploaded.loadFromData(jpeg, "JPEG"), "the upload JPEG does not decode");
     const std::optional<QSize> fitted = ImageFit::fittedPixelSize(upright, box.width(), box.height());

@@ -35,7 +35,7 @@ struct Outcome
 QList<ContentItem> onePhoto()
 {
     return {ContentItem::text(QStringLiteral("Write three captions. Context: first date anniversary in London.")),
-            ContentItem::imageUrl(QStringLiteral("data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ\r\nAAAQABAAD/2wBDAAgGBgcG"))};
+            ContentItem::imageUrl(JpegDataUrl::fromUrl(u"data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ\r\nAAAQABAAD/2wBDAAgGBgcG"))};
 }
 
 ChatReply withStatus(ChatReply reply, int status)

@@ -10,12 +10,12 @@
 namespace {
 // A data URL as image preparation makes it: Base64 broken into lines of 64
 // characters by CR LF.
-QString dataUrl(int lines, char fill)
+JpegDataUrl dataUrl(int lines, char fill)
 {
     QStringList parts;
     for (int i = 0; i < lines; ++i)
         parts << QString(64, QLatin1Char(fill));
-    return QStringLiteral("data:image/jpeg;base64,") + parts.join(QStringLiteral("\r\n"));
+    return JpegDataUrl::fromUrl(QStringLiteral("data:image/jpeg;base64,") + parts.join(QStringLiteral("\r\n")));
 }
 
 AIRequest requestWithPhotos(int photos)
@@ -132,7 +132,7 @@ private Q_SLOTS:
         for (int i = 1; i <= photos; ++i) {
             // The payload's members directly: no wrapping object, no tag of the item's own.
             const QJsonObject expected{{"type", "image_url"},
-                                       {"image_url", QJsonObject{{"url", dataUrl(3, char('A' + i - 1))}}}};
+                                       {"image_url", QJsonObject{{"url", dataUrl(3, char('A' + i - 1)).url()}}}};
             QCOMPARE(items[i].toObject(), expected);
         }
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         Message system = Message::system(QStringLiteral("Be brief."));
         Message user = Message::user(
             {ContentItem::text(QStringLiteral("Hi \"you\"")),
-             ContentItem::imageUrl(QStringLiteral("data:image/jpeg;base64,QUJD\r\nREVG"))});
+             ContentItem::imageUrl(JpegDataUrl::fromUrl(u"data:image/jpeg;base64,QUJD\r\nREVG"))});
         // The wire takes the role from the message's case, whatever the payload says.
         system.systemMessage.role = QStringLiteral("assistant");
         user.userMessage.role = QStringLiteral("system");
@@ -221,6 +221,12 @@ private Q_SLOTS:
         QCOMPARE(body.value(), expected);
         // And any JSON reader gets the text back.
         QCOMPARE(parsed(body.value())["model"].toString(), value);
+
+        // A photo's URL is held escaped the same way, and read back whole.
+        const JpegDataUrl link = JpegDataUrl::fromUrl(value);
+        QCOMPARE(link.jsonText(), written);
+        QCOMPARE(link.url(), value);
+        QCOMPARE(link.urlBytes(), value.toUtf8());
     }
 
     void largeImagesSurviveEncoding()
@@ -240,7 +246,7 @@ private Q_SLOTS:
         const QJsonArray items = parsed(body.value())["messages"][1]["content"].toArray();
         QCOMPARE(items.size(), 4);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(items[i + 1]["image_url"]["url"].toString(), dataUrl(32768, char('a' + i)));
+            QCOMPARE(items[i + 1]["image_url"]["url"].toString(), dataUrl(32768, char('a' + i)).url());
     }
 
     void unpairedSurrogateCannotBeEncoded_data()
@@ -260,6 +266,8 @@ private Q_SLOTS:
         QVERIFY(!body.ok());
         QCOMPARE(body.error().domain, QStringLiteral("EncodingError"));
         QVERIFY2(body.error().description.contains(QStringLiteral("\"text\"")), qPrintable(body.error().description));
+        // Nor held as a photo's URL.
+        QVERIFY(JpegDataUrl::fromUrl(value).isEmpty());
     }
 
     void replyDecoding_data()

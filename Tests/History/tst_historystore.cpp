@@ -6,6 +6,7 @@
 #include "Support/TestApp.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -376,7 +377,7 @@ private Q_SLOTS:
         photo.id = QUuid::createUuid();
         photo.source = secretPath;
         photo.thumbnail = picture;
-        photo.link = QStringLiteral("data:image/jpeg;base64,AAAA");
+        photo.link = JpegDataUrl::fromUrl(u"data:image/jpeg;base64,AAAA\r\nBBBB");
         ResponseData reply;
         reply.data = {DescriptionItem{QStringLiteral("Green everywhere")}};
         CaptionOptionModel options;
@@ -389,6 +390,9 @@ private Q_SLOTS:
         const HistoryEntry entry = *app.services->history().entry(*id);
         QCOMPARE(entry.optionsText, QStringLiteral("Hashtags · Funny · English"));
         QCOMPARE(entry.photos[0].key, HistoryRecorder::photoKey(photo.link));
+        // The key is the URL's own hash, line breaks and all, as saved generations were keyed.
+        QCOMPARE(entry.photos[0].key,
+                 QCryptographicHash::hash("data:image/jpeg;base64,AAAA\r\nBBBB", QCryptographicHash::Sha256));
         const QByteArray jpeg = entry.photos[0].thumbnailJpeg;
         QVERIFY(jpeg.startsWith("\xff\xd8"));
         QVERIFY(!jpeg.contains("\xff\xe1")); // no APP1 (EXIF, XMP)

@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(content[0].toObject()[QStringLiteral("type")].toString(), QStringLiteral("text"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(content[i + 1].toObject()[QStringLiteral("image_url")].toObject()[QStringLiteral("url")].toString(),
-                     m_home->addPhotoView().photos()[i].link);
+                     m_home->addPhotoView().photos()[i].link.url());
         QVERIFY(m_app->platform.alerts.isEmpty());
     }
 

@@ -45,9 +45,9 @@ struct ScriptedEncoder
     }
 };
 
-QImage decodedLink(const QString &link)
+QImage decodedLink(const JpegDataUrl &link)
 {
-    const std::optional<QByteArray> jpeg = jpegOfDataUrl(link);
+    const std::optional<QByteArray> jpeg = jpegOfDataUrl(link.url());
     return jpeg ? QImage::fromData(*jpeg, "JPEG") : QImage();
 }
 
@@ -259,6 +259,7 @@ private Q_SLOTS:
         QTest::newRow("one byte, padded") << 1 << QList<int>{4};
         QTest::newRow("48 bytes: one full line, no break") << 48 << QList<int>{64};
         QTest::newRow("49 bytes: 64 + 4") << 49 << QList<int>{64, 4};
+        QTest::newRow("50 bytes: 64 + 4, one pad") << 50 << QList<int>{64, 4};
         QTest::newRow("96 bytes: two full lines") << 96 << QList<int>{64, 64};
         QTest::newRow("1000 bytes") << 1000 << (QList<int>(20, 64) << 56);
     }
@@ -275,12 +276,13 @@ private Q_SLOTS:
             return bytes;
         };
 
-        const std::optional<QString> url =
+        const std::optional<JpegDataUrl> link =
             ApiUploadImage::jpegDataUrl(QImage(1, 1, QImage::Format_RGB32), 20, encoder);
-        QVERIFY(url);
+        QVERIFY(link);
+        const QString url = link->url();
         const QString prefix = QStringLiteral("data:image/jpeg;base64,");
-        QVERIFY(url->startsWith(prefix));
-        const QStringList lines = url->mid(prefix.size()).split(QStringLiteral("\r\n"));
+        QVERIFY(url.startsWith(prefix));
+        const QStringList lines = url.mid(prefix.size()).split(QStringLiteral("\r\n"));
         QList<int> lengths;
         for (const QString &line : lines) {
             QVERIFY(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
@@ -291,6 +293,8 @@ private Q_SLOTS:
                                                             QByteArray::AbortOnBase64DecodingErrors);
         QVERIFY(decoded);
         QCOMPARE(*decoded, bytes);
+        // Held as the text of a JSON string: the breaks escaped, nothing else.
+        QCOMPARE(link->jsonText(), url.toLatin1().replace("\r\n", "\\r\\n"));
     }
 
     void sizeLineEstimatesFromTheJpegLength_data()
@@ -377,7 +381,7 @@ private Q_SLOTS:
     {
         QFETCH(QImage, image);
         QFETCH(QColor, expected);
-        const std::optional<QString> url = ApiUploadImage::jpegDataUrl(image, 20);
+        const std::optional<JpegDataUrl> url = ApiUploadImage::jpegDataUrl(image, 20);
         QVERIFY(url);
         const QImage decoded = decodedLink(*url);
         QCOMPARE(decoded.size(), image.size());
@@ -540,7 +544,7 @@ private Q_SLOTS:
         QVERIFY(file.contains("secret")); // the source does carry what must not pass
         const std::optional<PhotoModel> photo = PhotoPreparation::prepare(writeFile(file), box, box);
         QVERIFY(photo);
-        const std::optional<QByteArray> jpeg = jpegOfDataUrl(photo->link);
+        const std::optional<QByteArray> jpeg = jpegOfDataUrl(photo->link.url());
         QVERIFY(jpeg);
         const QList<Segment> found = segments(*jpeg);
         QVERIFY(!found.isEmpty() && found.last().marker == 0xda); // read up to the scan
@@ -573,7 +577,7 @@ private Q_SLOTS:
         const std::optional<PhotoModel> photo = PhotoPreparation::prepare(writeFile(file), 32, 32);
         QVERIFY(photo);
         const QImage sent = decodedLink(photo->link);
-        QVERIFY(!jpegOfDataUrl(photo->link)->contains("ICC_PROFILE"));
+        QVERIFY(!jpegOfDataUrl(photo->link.url())->contains("ICC_PROFILE"));
         QVERIFY2(near(sent.pixel(16, 16), expected.pixel(0, 0), 4),
                  qPrintable(QColor(sent.pixel(16, 16)).name() + QLatin1Char(' ') +
                             QColor(expected.pixel(0, 0)).name()));
@@ -732,7 +736,7 @@ private Q_SLOTS:
         for (const double side : {double(std::numeric_limits<int>::max()) + 1, 1e18, 1e308}) {
             const std::optional<PhotoModel> photo = PhotoPreparation::prepare(path, side, side);
             QVERIFY2(photo, qPrintable(QString::number(side)));
-            QVERIFY(photo->link.startsWith(QStringLiteral("data:image/jpeg;base64,")));
+            QVERIFY(photo->link.jsonText().startsWith("data:image/jpeg;base64,"));
         }
     }
 

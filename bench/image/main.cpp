@@ -70,7 +70,7 @@ int prepareOnce(const QString &path, bool check)
         std::printf("%lld\n", static_cast<long long>(elapsed));
         return 0;
     }
-    QString text = photo->link.section(QLatin1Char(','), 1);
+    QString text = photo->link.url().section(QLatin1Char(','), 1);
     text.remove(QStringLiteral("\r\n"));
     QByteArray jpeg = QByteArray::fromBase64(text.toLatin1());
     QBuffer buffer(&jpeg);

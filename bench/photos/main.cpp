@@ -74,7 +74,7 @@ int child(const QStringList &files, int repeats)
         std::optional<PhotoModel> photo = PhotoPreparation::prepare(file, box, box);
         if (!photo)
             return 2;
-        linkBytes += photo->link.size() * qint64(sizeof(QChar));
+        linkBytes += photo->link.jsonText().size();
         thumbnailBytes += photo->thumbnail.sizeInBytes();
         photos.append(std::move(*photo));
     }
@@ -201,7 +201,7 @@ int main(int argc, char **argv)
     std::printf("Photos held (%d x 48 MP, box %.0f px)\n", count, box);
     std::printf("  resident before %.1f MB, after %.1f MB: growth %.1f MB (goal <= 60 MB) %s\n", before, held, growth,
                 growthOk ? "met" : "MISSED");
-    std::printf("  held in the models: data URLs %.1f MB (UTF-16), tile thumbnails %.1f MB\n", linkMB, thumbMB);
+    std::printf("  held in the models: data URLs %.1f MB, tile thumbnails %.1f MB\n", linkMB, thumbMB);
     std::printf("Request body: %.2f MB\n", bodyMB);
     std::printf("  warm: build %.3f ms, memcpy of as many bytes into a new buffer %.3f ms: %.2fx (goal <= 2x) %s\n",
                 encodeMs, copyMs, timeRatio, timeOk ? "met" : "MISSED");

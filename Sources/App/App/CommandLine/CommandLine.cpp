@@ -330,7 +330,7 @@ private:
         const LimitConfigModel limits = m_config.limitConfigPublisher().value();
         QElapsedTimer clock;
         clock.start();
-        QStringList links;
+        QList<JpegDataUrl> links;
         QList<PhotoModel> prepared;
         for (const QString &photo : photos) {
             if (m_request.each)

@@ -176,12 +176,12 @@ QString CaptionGenerator::composeUserPrompt(const QString &contextText, const Ca
     return prompt;
 }
 
-QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QStringList &photoLinks)
+QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QList<JpegDataUrl> &photoLinks)
 {
     QList<ContentItem> items;
     items.reserve(photoLinks.size() + 1);
     items.append(ContentItem::text(prompt));
-    for (const QString &link : photoLinks)
+    for (const JpegDataUrl &link : photoLinks)
         items.append(ContentItem::imageUrl(link));
     return items;
 }
@@ -189,7 +189,7 @@ QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QS
 // --- Generation ---
 
 void CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
-                                const QStringList &photoLinks, Completion completion)
+                                const QList<JpegDataUrl> &photoLinks, Completion completion)
 {
     const QString prompt = composeUserPrompt(contextText, options);
     Console::line(QStringLiteral("User Prompt ====> ") + prompt);

@@ -68,13 +68,13 @@ public:
     // The user prompt for this context text and these writing options.
     [[nodiscard]] QString composeUserPrompt(const QString &contextText, const CaptionOptionModel &options) const;
     // The user message: the prompt, then every photo's data URL in order.
-    [[nodiscard]] static QList<ContentItem> userContent(const QString &prompt, const QStringList &photoLinks);
+    [[nodiscard]] static QList<ContentItem> userContent(const QString &prompt, const QList<JpegDataUrl> &photoLinks);
 
     // --- Generation ---
     // Composes the prompt, sends it with every photo, decodes the captions and
     // counts the generation. The outcome arrives later, on this thread, never
     // inside this call, and not at all once this object is gone.
-    void generate(const QString &contextText, const CaptionOptionModel &options, const QStringList &photoLinks,
+    void generate(const QString &contextText, const CaptionOptionModel &options, const QList<JpegDataUrl> &photoLinks,
                   Completion completion);
 
 private:

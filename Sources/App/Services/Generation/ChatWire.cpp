@@ -14,7 +14,7 @@ qsizetype expectedSize(const AIRequest &request)
         size += 64 + JsonTextWriter::estimate(message.systemMessage.content.size());
         for (const ContentItem &item : message.userMessage.content)
             size += 64 + JsonTextWriter::estimate(item.textContent.text.size())
-                    + JsonTextWriter::estimate(item.imageContent.image_url.url.size());
+                    + item.imageContent.image_url.url.jsonText().size();
     }
     return size;
 }
@@ -36,7 +36,7 @@ void writeItem(JsonTextWriter &w, const ContentItem &item)
         w.key(QLatin1StringView("image_url"));
         w.beginObject();
         w.key(QLatin1StringView("url"));
-        w.string(item.imageContent.image_url.url);
+        w.escapedString(item.imageContent.image_url.url.jsonText());
         w.endObject();
         break;
     }
@@ -73,7 +73,7 @@ ContentItem ContentItem::text(const QString &text)
     return item;
 }
 
-ContentItem ContentItem::imageUrl(const QString &url)
+ContentItem ContentItem::imageUrl(const JpegDataUrl &url)
 {
     ContentItem item;
     item.kind = ContentType::imageUrl;

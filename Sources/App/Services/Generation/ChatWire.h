@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Image/JpegDataUrl.h"
 #include "Services/Support/Error.h"
 
 #include <QByteArray>
@@ -31,7 +32,7 @@ struct TextContent
 
 struct ImageUrl
 {
-    QString url; // data:image/jpeg;base64,…
+    JpegDataUrl url; // data:image/jpeg;base64,…
 };
 
 struct ImageContent
@@ -50,7 +51,7 @@ struct ContentItem
     ImageContent imageContent;
 
     static ContentItem text(const QString &text);
-    static ContentItem imageUrl(const QString &url);
+    static ContentItem imageUrl(const JpegDataUrl &url);
 };
 
 struct MessageUser

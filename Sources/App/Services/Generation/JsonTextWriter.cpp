@@ -154,7 +154,7 @@ void JsonTextWriter::key(QLatin1StringView name)
     m_lastKey = name;
 }
 
-void JsonTextWriter::string(const QString &value)
+void JsonTextWriter::string(QStringView value)
 {
     beginValue();
     put('"');
@@ -204,6 +204,18 @@ void JsonTextWriter::string(const QString &value)
         commit(out);
     }
     put('"');
+}
+
+void JsonTextWriter::escapedString(QByteArrayView jsonText)
+{
+    beginValue();
+    char *out = reserve(jsonText.size() + 2);
+    *out++ = '"';
+    if (!jsonText.isEmpty())
+        std::memcpy(out, jsonText.data(), size_t(jsonText.size()));
+    out += jsonText.size();
+    *out++ = '"';
+    commit(out);
 }
 
 QByteArray JsonTextWriter::take()

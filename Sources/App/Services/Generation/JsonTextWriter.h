@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 // Compact JSON text written member by member, in the order the caller writes
@@ -22,7 +24,10 @@ public:
     void endArray();
     // The member name of the value written next.
     void key(QLatin1StringView name);
-    void string(const QString &value);
+    void string(QStringView value);
+    // A string given as its JSON text, already escaped (a JpegDataUrl's):
+    // copied as it stands, between quotes.
+    void escapedString(QByteArrayView jsonText);
 
     [[nodiscard]] bool ok() const { return m_error.isEmpty(); }
     [[nodiscard]] const QString &error() const { return m_error; }

@@ -74,7 +74,7 @@ QByteArray HistoryRecorder::thumbnailJpeg(const QImage &image)
     return bytes;
 }
 
-QByteArray HistoryRecorder::photoKey(const QString &link)
+QByteArray HistoryRecorder::photoKey(const JpegDataUrl &link)
 {
-    return QCryptographicHash::hash(link.toUtf8(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(link.urlBytes(), QCryptographicHash::Sha256);
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <optional>
 
+class JpegDataUrl;
+
 class CaptionGenerator;
 class HistoryStore;
 struct CaptionOptionModel;
@@ -34,7 +36,7 @@ public:
     // A JPEG of at most ThumbnailSide px per side, written from pixels only.
     [[nodiscard]] static QByteArray thumbnailJpeg(const QImage &image);
     // Tells uploads apart without keeping them: SHA-256 of the data URL.
-    [[nodiscard]] static QByteArray photoKey(const QString &link);
+    [[nodiscard]] static QByteArray photoKey(const JpegDataUrl &link);
 
 private:
     HistoryStore &m_store;

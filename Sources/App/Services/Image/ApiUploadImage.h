@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Image/JpegDataUrl.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -23,8 +25,8 @@ public:
     // "data:image/jpeg;base64," + the Base64 text in 64-character lines joined
     // by CR LF. Prints the "Base64-encoded size in MB: " line. Nothing when an
     // encoding fails.
-    [[nodiscard]] static std::optional<QString> jpegDataUrl(const QImage &image, double boundMB);
-    [[nodiscard]] static std::optional<QString> jpegDataUrl(const QImage &image, double boundMB,
+    [[nodiscard]] static std::optional<JpegDataUrl> jpegDataUrl(const QImage &image, double boundMB);
+    [[nodiscard]] static std::optional<JpegDataUrl> jpegDataUrl(const QImage &image, double boundMB,
                                                             const Encoder &encode);
 
     // The JPEG itself: quality 1.0, then 0.9, 0.8, ... while the bytes are more

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Image/JpegDataUrl.h"
+
 #include <QImage>
 #include <QString>
 #include <QUuid>
@@ -19,7 +21,7 @@ struct PhotoModel
     // The photo upright, the centred square a tile shows, at most 256 × 256 px.
     QImage thumbnail;
     // The upload form: the JPEG data URL of the photo scaled into the box.
-    QString link;
+    JpegDataUrl link;
     // A file made for this photo alone (a pasted bitmap), removed with the
     // photo's last copy; null for the user's own files.
     std::shared_ptr<QTemporaryFile> temporaryFile;

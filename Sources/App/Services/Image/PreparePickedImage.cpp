@@ -49,7 +49,7 @@ std::optional<PreparedImage> preparePickedImage(const QString &path, double maxW
     printSize(QStringLiteral("Image size new: "), resized->size());
 
     convertToSrgb(*resized);
-    std::optional<QString> link = ApiUploadImage::jpegDataUrl(*resized, ApiUploadImage::uploadBoundMB);
+    std::optional<JpegDataUrl> link = ApiUploadImage::jpegDataUrl(*resized, ApiUploadImage::uploadBoundMB);
     if (!link)
         return std::nullopt;
     return PreparedImage{original, std::move(*resized), std::move(*link)};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Image/JpegDataUrl.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,7 +12,7 @@ struct PreparedImage
 {
     QSize originalSize; // the picked photo, upright
     QImage image;       // scaled into the box, as encoded; sRGB
-    QString link;       // the data URL of `image`
+    JpegDataUrl link;   // the data URL of `image`
 };
 
 // Decodes a picked photo file upright and scaled into the box (maxWidth ×

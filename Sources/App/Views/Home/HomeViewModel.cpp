@@ -35,7 +35,7 @@ void HomeViewModel::generateCaptions(const QString &contextText, const QList<Pho
 
 void HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion)
 {
-    QStringList links;
+    QList<JpegDataUrl> links;
     links.reserve(request.photos.size());
     for (const PhotoModel &photo : request.photos)
         links.append(photo.link);
