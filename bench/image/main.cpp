@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -184,7 +185,7 @@ QString firstLine(const QString &program, const QStringList &arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-int runBenchmark(int runs)
+int runBenchmark(int runs, const QString &keepIn)
 {
     QTextStream out(stdout);
     const QString self = QCoreApplication::applicationFilePath();
@@ -229,7 +230,8 @@ int runBenchmark(int runs)
         QByteArray jpeg = PhotoSynth::jpeg(PhotoSynth::picture(photo.size, 20240 + photo.size.width()), 92);
         if (photo.orientation != 1)
             jpeg = PhotoSynth::withOrientation(jpeg, photo.orientation);
-        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(index));
+        const QString path = keepIn.isEmpty() ? dir.filePath(QStringLiteral("photo%1.jpg").arg(index))
+                                              : QDir(keepIn).filePath(QStringLiteral("photo%1.jpg").arg(index));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
             return 1;
@@ -356,10 +358,14 @@ int main(int argc, char *argv[])
     parser.addOption(checkOption);
     parser.addOption(floorOption);
     parser.addOption(scaleOption);
+    const QCommandLineOption keepOption(QStringLiteral("keep"),
+                                        QStringLiteral("Write the generated photos into this folder and keep them."),
+                                        QStringLiteral("folder"));
+    parser.addOption(keepOption);
     parser.process(app);
     if (parser.isSet(floorOption))
         return decodeFloor(parser.value(floorOption), std::clamp(parser.value(scaleOption).toInt(), 1, 8));
     if (parser.isSet(prepareOption))
         return prepareOnce(parser.value(prepareOption), parser.isSet(checkOption));
-    return runBenchmark(std::max(1, parser.value(runsOption).toInt()));
+    return runBenchmark(std::max(1, parser.value(runsOption).toInt()), parser.value(keepOption));
 }

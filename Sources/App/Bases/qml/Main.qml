@@ -21,8 +21,15 @@ Window {
         navigation: window.navigation
     }
 
-    SheetHost {
-        navigation: window.navigation
+    // The bottom sheet is made the first time a screen is presented in one.
+    Loader { id: sheetLoader }
+    Connections {
+        target: window.navigation
+        function onPresentSheet(item, sheetTopInset, animated) {
+            if (!sheetLoader.item)
+                sheetLoader.setSource(Qt.resolvedUrl("SheetHost.qml"), { navigation: window.navigation })
+            sheetLoader.item.present(item, sheetTopInset)
+        }
     }
 
     PlatformHost {

@@ -18,44 +18,35 @@ Item {
         function onAlertRequested(title, message, buttonTitle, cancelStyle) {
             alertHost.present(title, message, buttonTitle, cancelStyle)
         }
-        function onPhotoPickerRequested(maxCount) { host.sheet(libraryLoader).open() }
-        function onShareSheetRequested(text) { host.sheet(shareLoader).present(text) }
-        function onPageRequested(title, markdown) { host.sheet(pageLoader).present(title, markdown) }
+        function onPhotoPickerRequested(maxCount) {
+            host.sheet(libraryLoader, "PhotoLibrarySheet.qml", { platform: host.platform }).open()
+        }
+        function onShareSheetRequested(text) {
+            host.sheet(shareLoader, "ShareSheet.qml", { platform: host.platform }).present(text)
+        }
+        function onPageRequested(title, markdown) { host.sheet(pageLoader, "PageSheet.qml", {}).present(title, markdown) }
     }
 
-    function sheet(loader) {
-        loader.active = true
+    // Loaded by name, so that not even the sheet's type is compiled before it is needed.
+    function sheet(loader, file, properties) {
+        if (!loader.item) {
+            properties.parent = Overlay.overlay
+            loader.setSource(Qt.resolvedUrl(file), properties)
+        }
         return loader.item
     }
 
-    Loader {
-        id: libraryLoader
-        active: false
-        sourceComponent: PhotoLibrarySheet {
-            parent: Overlay.overlay
-            platform: host.platform
-            onPicked: (fileUrl) => host.platform.finishPhotoPick([fileUrl])
-            onDismissed: host.platform.cancelPhotoPick()
-            onBrowseRequested: host.browse()
-        }
+    Loader { id: libraryLoader }
+    Connections {
+        target: libraryLoader.item
+        function onPicked(fileUrl) { host.platform.finishPhotoPick([fileUrl]) }
+        function onDismissed() { host.platform.cancelPhotoPick() }
+        function onBrowseRequested() { host.browse() }
     }
 
-    Loader {
-        id: shareLoader
-        active: false
-        sourceComponent: ShareSheet {
-            parent: Overlay.overlay
-            platform: host.platform
-        }
-    }
+    Loader { id: shareLoader }
 
-    Loader {
-        id: pageLoader
-        active: false
-        sourceComponent: PageSheet {
-            parent: Overlay.overlay
-        }
-    }
+    Loader { id: pageLoader }
 
     function browse() { host.platform.browsePhotos() }
 }

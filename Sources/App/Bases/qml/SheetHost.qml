@@ -5,6 +5,7 @@ import Quillora
 // Draws the screen the navigation controller presents as a bottom sheet. The
 // controller owns the screen and its view; this host shows the view, closes
 // the sheet when asked, and reports when the sheet is up and when it is gone.
+// The window makes it the first time a sheet is presented.
 BottomSheet {
     id: host
     objectName: "sheetHost"
@@ -13,15 +14,16 @@ BottomSheet {
 
     parent: Overlay.overlay
 
+    function present(item, sheetTopInset) {
+        host.sheetTopInset = sheetTopInset
+        host.screen = item
+        item.parent = host.contentItem
+        item.anchors.fill = host.contentItem
+        host.open()
+    }
+
     Connections {
         target: host.navigation
-        function onPresentSheet(item, sheetTopInset, animated) {
-            host.sheetTopInset = sheetTopInset
-            host.screen = item
-            item.parent = host.contentItem
-            item.anchors.fill = host.contentItem
-            host.open()
-        }
         function onDismissSheet(animated) { host.finish() }
     }
 
