@@ -14,7 +14,8 @@
 // subtracted), and the resident memory (Rss of /proc/<pid>/smaps_rollup) on the
 // home screen at rest, --rest-ms after the first frame. Medians of the runs and
 // their ratio to the minimal app's. Goals: first frame ≤ 1.5×; memory at rest
-// ≤ 1.6× with the software backend, ≤ 1.2× with the default one. Exit status 0
+// ≤ 1.6× with the software backend, ≤ 1.2× with the default one where it draws
+// with OpenGL (where Qt falls back to software, the software goal). Exit status 0
 // when every goal holds in every mode measured, 1 otherwise, 2 when a run failed.
 
 #include "TimeServer.h"
@@ -39,6 +40,7 @@ struct Sample
 {
     double firstFrameMs = 0;
     double restMB = 0;
+    QString drawnWith; // as the app reports it: "software", "opengl", …
 };
 
 struct Mode
@@ -118,9 +120,10 @@ std::optional<Sample> measure(const QString &program, const QProcessEnvironment 
     child.start(program, {});
     if (!child.waitForStarted(10000))
         return std::nullopt;
-    static const QRegularExpression report(QStringLiteral("first frame: ([0-9.]+) ms"));
+    static const QRegularExpression report(QStringLiteral("first frame: ([0-9.]+) ms[^\n]*drawn with (\\w+)"));
     QByteArray err;
     std::optional<double> firstFrame;
+    QString drawnWith;
     QElapsedTimer waited;
     waited.start();
     while (!firstFrame && waited.elapsed() < 30000 && child.state() == QProcess::Running) {
@@ -128,8 +131,10 @@ std::optional<Sample> measure(const QString &program, const QProcessEnvironment 
         err += child.readAllStandardError();
         child.readAllStandardOutput();
         const auto match = report.match(QString::fromUtf8(err));
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             firstFrame = match.captured(1).toDouble();
+            drawnWith = match.captured(2);
+        }
     }
     std::optional<Sample> sample;
     if (firstFrame) {
@@ -142,7 +147,7 @@ std::optional<Sample> measure(const QString &program, const QProcessEnvironment 
         }
         const double mb = child.state() == QProcess::Running ? rssMB(child.processId()) : -1;
         if (mb > 0)
-            sample = Sample{*firstFrame, mb};
+            sample = Sample{*firstFrame, mb, drawnWith};
     }
     if (!sample)
         std::fprintf(stderr, "%s failed; its output:\n%s\n", qPrintable(program), err.constData());
@@ -210,6 +215,7 @@ int main(int argc, char **argv)
     std::printf("%-22s %-9s %14s %14s\n", "mode", "app", "first frame ms", "at rest MB");
     for (const Mode &mode : modes) {
         QList<double> frames[2], memory[2];
+        QStringList drawnWith;
         for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < 2; ++k) {
                 const int which = (run % 2 == 0) ? k : 1 - k; // alternate who goes first
@@ -247,6 +253,8 @@ int main(int argc, char **argv)
                     return 2;
                 frames[which].append(sample->firstFrameMs);
                 memory[which].append(sample->restMB);
+                if (!drawnWith.contains(sample->drawnWith))
+                    drawnWith.append(sample->drawnWith);
             }
         }
         for (int k = 0; k < 2; ++k)
@@ -254,7 +262,14 @@ int main(int argc, char **argv)
                         median(memory[k]));
         const double frameRatio = median(frames[1]) / std::max(1.0, median(frames[0]));
         const double memoryRatio = median(memory[1]) / std::max(1.0, median(memory[0]));
-        const double memoryGoal = mode.software ? 1.6 : 1.2;
+        // The default backend's goal is for drawing on the GPU path (OpenGL
+        // through llvmpipe here). Where Qt falls back to its software renderer
+        // (the offscreen platform has no OpenGL) the software goal applies.
+        const bool drawnInSoftware = drawnWith == QStringList{QStringLiteral("software")};
+        if (!mode.software)
+            std::printf("%-22s drawn with %s%s\n", qPrintable(mode.name()), qPrintable(drawnWith.join(QStringLiteral(", "))),
+                        drawnInSoftware ? ": Qt fell back to its software renderer, so the software goal applies" : "");
+        const double memoryGoal = mode.software || drawnInSoftware ? 1.6 : 1.2;
         const bool frameOk = frameRatio <= 1.5;
         const bool memoryOk = memoryRatio <= memoryGoal;
         goalsHold = goalsHold && frameOk && memoryOk;

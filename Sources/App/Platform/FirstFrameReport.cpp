@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -31,6 +32,22 @@ double FirstFrameReport::msSinceProcessStart()
     return nowMs - startTicks * 1000.0 / double(ticksPerSecond);
 }
 
+namespace {
+// What the scene graph really draws with: asked for the default backend, Qt
+// falls back to its software renderer where the platform has no OpenGL.
+const char *graphicsApiName(QQuickWindow *window)
+{
+    const QSGRendererInterface *renderer = window->rendererInterface();
+    switch (renderer ? renderer->graphicsApi() : QSGRendererInterface::Unknown) {
+    case QSGRendererInterface::Software: return "software";
+    case QSGRendererInterface::OpenGL: return "opengl";
+    case QSGRendererInterface::Vulkan: return "vulkan";
+    case QSGRendererInterface::Null: return "null";
+    default: return "other";
+    }
+}
+} // namespace
+
 void FirstFrameReport::watch(QQuickWindow *window, int launchHoldMs)
 {
     if (!window || !qEnvironmentVariableIsSet("QUILLORA_REPORT_FIRST_FRAME"))
@@ -39,12 +56,13 @@ void FirstFrameReport::watch(QQuickWindow *window, int launchHoldMs)
     auto reported = std::make_shared<std::atomic_bool>(false);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [reported, launchHoldMs] {
+        [window, reported, launchHoldMs] {
             if (reported->exchange(true))
                 return;
             const double ms = msSinceProcessStart();
-            std::fprintf(stderr, "first frame: %.1f ms after process start (launch hold of %d ms subtracted)\n",
-                         ms < 0 ? ms : ms - launchHoldMs, launchHoldMs);
+            std::fprintf(stderr,
+                         "first frame: %.1f ms after process start (launch hold of %d ms subtracted), drawn with %s\n",
+                         ms < 0 ? ms : ms - launchHoldMs, launchHoldMs, graphicsApiName(window));
             std::fflush(stderr);
         },
         Qt::DirectConnection);
