@@ -2,6 +2,7 @@
 #include "Services/Image/ApiUploadImage.h"
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
+#include "Services/Image/JpegEncoder.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/Image/WatchedFile.h"
 #include "Support/ConsoleSpy.h"
@@ -353,6 +354,49 @@ private Q_SLOTS:
         QCOMPARE(jpeg.has_value(), kept >= 0);
         if (jpeg)
             QCOMPARE(jpeg->size(), kept);
+    }
+
+    void directEncodingGivesQtWritersBytes_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<int>("quality");
+        // Noise over a gradient, so every coefficient and Huffman code counts.
+        const auto picture = [](QSize size, QImage::Format format, bool seeThrough) {
+            QImage image(size, format);
+            QRandomGenerator random(quint32(size.width() * 7919 + size.height()));
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const int r = (x * 255 / std::max(1, size.width() - 1) + int(random.bounded(40))) & 0xff;
+                    const int g = (y * 255 / std::max(1, size.height() - 1) + int(random.bounded(40))) & 0xff;
+                    const int a = seeThrough ? int(random.bounded(256)) : 255;
+                    image.setPixelColor(x, y, QColor(r, g, int(random.bounded(256)), a));
+                }
+            return image;
+        };
+        QImage tagged = picture(QSize(64, 48), QImage::Format_RGB32, false);
+        tagged.setText(QStringLiteral("Description"), QStringLiteral("kept out of the file"));
+        tagged.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        tagged.setDotsPerMeterX(11811);
+        QTest::newRow("photo-sized, best quality") << picture(QSize(1568, 1176), QImage::Format_RGB32, false) << 100;
+        QTest::newRow("photo-sized, 0.9") << picture(QSize(1568, 1176), QImage::Format_RGB32, false) << 90;
+        QTest::newRow("odd size, 0.5") << picture(QSize(17, 9), QImage::Format_RGB32, false) << 50;
+        QTest::newRow("one pixel, 0.1") << picture(QSize(1, 1), QImage::Format_RGB32, false) << 10;
+        QTest::newRow("transparent, straight alpha") << picture(QSize(33, 20), QImage::Format_ARGB32, true) << 100;
+        QTest::newRow("transparent, premultiplied")
+            << picture(QSize(33, 20), QImage::Format_ARGB32_Premultiplied, true) << 80;
+        QTest::newRow("text, colour space and density of its own") << tagged << 100;
+        // Larger than the first guess at the output's size: the buffer grows.
+        QTest::newRow("pure noise, bigger than a byte a pixel")
+            << picture(QSize(200, 150), QImage::Format_RGB32, true) << 100;
+    }
+
+    void directEncodingGivesQtWritersBytes()
+    {
+        QFETCH(QImage, image);
+        QFETCH(int, quality);
+        const QByteArray direct = JpegEncoder::encode(image, quality);
+        QVERIFY(!direct.isEmpty());
+        QCOMPARE(direct, JpegEncoder::encodeWithQtWriter(image, quality));
     }
 
     void encoderTakesEveryImageFormat_data()

@@ -11,7 +11,11 @@ namespace JpegEncoder {
 
 // The density every file states: 96 dpi, whatever the source or the screen.
 inline constexpr int DotsPerMeter = 3780;
-// `quality` is Qt's scale, 0 to 100. Empty when the encoder fails.
+// `quality` is Qt's scale, 0 to 100. Empty when the encoder fails. 32-bit
+// pixels (what photos decode to) go to libjpeg directly; other formats through
+// Qt's JPEG writer. Either way the bytes are those Qt's writer makes.
 [[nodiscard]] QByteArray encode(const QImage &image, int quality);
+// Always through Qt's writer: the reference the direct path is held to.
+[[nodiscard]] QByteArray encodeWithQtWriter(const QImage &image, int quality);
 
 } // namespace JpegEncoder

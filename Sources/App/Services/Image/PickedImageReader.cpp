@@ -55,6 +55,13 @@ PickedImageReader::PickedImageReader(const QString &path)
         return;
     m_reader.setDevice(&m_file);
     m_reader.setAutoTransform(false);
+    // A JPEG says so in its first bytes. Named, it goes straight to Qt's JPEG
+    // handler; left to be recognised, Qt loads every image plugin it has to
+    // ask each one (two thirds of the header's time in a fresh process).
+    if (m_file.peek(3) == QByteArrayView("\xff\xd8\xff", 3)) {
+        m_reader.setFormat("jpeg");
+        m_reader.setAutoDetectImageFormat(false);
+    }
     if (!m_reader.canRead())
         return;
     m_format = m_reader.format();
