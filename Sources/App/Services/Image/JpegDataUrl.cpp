@@ -2,6 +2,9 @@
 
 #include "Services/Generation/JsonTextWriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype lineLength = 64;

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QtEndian>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -31,6 +30,19 @@ QImage writablePixels(const QImage &image)
 int dotsPerInch(int dotsPerMeter)
 {
     return std::max(1, int(dotsPerMeter * 2.54 / 100.0 + 0.5));
+}
+
+// A second image over the same pixels (which must outlive it): it carries none
+// of the source's text keys or colour space, so none can reach the file. A
+// new image takes its density from the screen (100 dpi with no screen at all),
+// which would make the same photo different bytes on different machines, and
+// in the app and the command line. Always 96 dpi.
+QImage bareView(const QImage &pixels)
+{
+    QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+    bare.setDotsPerMeterX(JpegEncoder::DotsPerMeter);
+    bare.setDotsPerMeterY(JpegEncoder::DotsPerMeter);
+    return bare;
 }
 
 // Qt's writer, for the formats the direct path does not take (grey, 16 bits a
@@ -99,7 +111,7 @@ void outputMessage(j_common_ptr) {}
 // 32-bit pixels straight from their rows (libjpeg reads B, G, R and skips the
 // fourth byte): the same file Qt's writer makes, which copies each row to
 // R, G, B first, and reads the alpha byte no more than it does.
-QByteArray encodeDirectly(const QImage &pixels, int quality, int dotsPerMeterX, int dotsPerMeterY)
+QByteArray encodeDirectly(const QImage &pixels, int quality)
 {
     jpeg_compress_struct info{};
     ErrorTrap trap;
@@ -128,8 +140,8 @@ QByteArray encodeDirectly(const QImage &pixels, int quality, int dotsPerMeterX, 
         info.in_color_space = JCS_EXT_BGRX;
         jpeg_set_defaults(&info);
         info.density_unit = 1; // dots per inch
-        info.X_density = UINT16(dotsPerInch(dotsPerMeterX));
-        info.Y_density = UINT16(dotsPerInch(dotsPerMeterY));
+        info.X_density = UINT16(dotsPerInch(JpegEncoder::DotsPerMeter));
+        info.Y_density = info.X_density;
         jpeg_set_quality(&info, std::clamp(quality, 0, 100), TRUE);
         jpeg_start_compress(&info, TRUE);
         while (info.next_scanline < info.image_height) {
@@ -163,16 +175,8 @@ QByteArray JpegEncoder::encode(const QImage &image, int quality)
         return QByteArray();
     const QImage pixels = writablePixels(image);
     if (takesDirectly(pixels.format()))
-        return encodeDirectly(pixels, quality, DotsPerMeter, DotsPerMeter);
-    // A second image over the same pixels carries none of the source's text keys
-    // or colour space, so none can reach the file.
-    QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
-    // A new image takes its density from the screen (100 dpi with no screen at
-    // all), which would make the same photo different bytes on different
-    // machines, and in the app and the command line. Always 96 dpi.
-    bare.setDotsPerMeterX(DotsPerMeter);
-    bare.setDotsPerMeterY(DotsPerMeter);
-    return encodeWithQt(bare, quality);
+        return encodeDirectly(pixels, quality);
+    return encodeWithQt(bareView(pixels), quality);
 }
 
 QByteArray JpegEncoder::encodeWithQtWriter(const QImage &image, int quality)
@@ -180,8 +184,5 @@ QByteArray JpegEncoder::encodeWithQtWriter(const QImage &image, int quality)
     if (image.isNull())
         return QByteArray();
     const QImage pixels = writablePixels(image);
-    QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
-    bare.setDotsPerMeterX(DotsPerMeter);
-    bare.setDotsPerMeterY(DotsPerMeter);
-    return encodeWithQt(bare, quality);
+    return encodeWithQt(bareView(pixels), quality);
 }
