@@ -124,16 +124,16 @@ QList<QByteArray> HomeViewController::stripPhotoKeys() const
 
 void HomeViewController::regenerateFromHistory(const HistoryEntry &entry)
 {
-    // The entry's photos, in its order, from the strip as it is now.
+    // The entry's photos, in its order, from the strip as it is now. Each
+    // strip photo is hashed once (an upload is megabytes).
+    const QList<PhotoModel> strip = m_addPhotoView->photos();
+    const QList<QByteArray> stripKeys = stripPhotoKeys();
     QList<PhotoModel> photos;
     for (const HistoryPhoto &stored : entry.photos) {
-        const QList<PhotoModel> strip = m_addPhotoView->photos();
-        const auto found = std::find_if(strip.begin(), strip.end(), [&stored](const PhotoModel &photo) {
-            return HistoryRecorder::photoKey(photo.link) == stored.key;
-        });
-        if (found == strip.end())
+        const qsizetype index = stripKeys.indexOf(stored.key);
+        if (index < 0)
             return; // not all there any more: nothing to repeat
-        photos << *found;
+        photos << strip[index];
     }
     if (photos.isEmpty() || m_loading || m_generating)
         return;
