@@ -2,8 +2,10 @@
 #include "Services/Image/ApiUploadImage.h"
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
+#include "Services/Image/JpegDecoder.h"
 #include "Services/Image/JpegEncoder.h"
 #include "Services/Image/PhotoPreparation.h"
+#include "Services/Image/PickedImageReader.h"
 #include "Services/Image/WatchedFile.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/TestData.h"
@@ -16,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 #include <QThread>
 #include <atomic>
 #include <limits>
@@ -397,6 +400,89 @@ private Q_SLOTS:
         const QByteArray direct = JpegEncoder::encode(image, quality);
         QVERIFY(!direct.isEmpty());
         QCOMPARE(direct, JpegEncoder::encodeWithQtWriter(image, quality));
+    }
+
+    void rowWriterRefusesRowsOutOfPlace()
+    {
+        const QImage picture = patterned(QSize(40, 8), QImage::Format_RGB32);
+        {
+            JpegEncoder::RowWriter writer(picture.size(), 90);
+            for (int y = 0; y < picture.height(); ++y)
+                QVERIFY(writer.write(picture.constScanLine(y)));
+            QVERIFY(!writer.write(picture.constScanLine(0))); // past the last row
+            QCOMPARE(writer.finish(), JpegEncoder::encode(picture, 90));
+            QVERIFY(writer.finish().isEmpty()); // once
+        }
+        {
+            JpegEncoder::RowWriter writer(picture.size(), 90);
+            QVERIFY(writer.write(picture.constScanLine(0)));
+            QVERIFY(writer.finish().isEmpty()); // rows missing
+        }
+        JpegEncoder::RowWriter empty(QSize(0, 8), 90);
+        QVERIFY(!empty.write(picture.constScanLine(0)));
+        QVERIFY(empty.finish().isEmpty());
+    }
+
+    // The reader scales a JPEG the rest of the way (and encodes it) on a second
+    // thread as the rows are decoded; what comes out is what decoding it whole,
+    // then scaling, then encoding gives.
+    void scalingWhileDecodingGivesTheStepByStepResult_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("target"); // upright
+        QTest::addColumn<int>("scaleNumerator");
+        QTest::addColumn<bool>("turned"); // EXIF orientation 6
+        QTest::addColumn<bool>("encodedAlready");
+        const QImage photo = patterned(QSize(1600, 1200), QImage::Format_RGB32);
+        QImage srgb = photo;
+        srgb.setColorSpace(QColorSpace::SRgb);
+        QImage p3 = photo;
+        p3.setColorSpace(QColorSpace::DisplayP3);
+        QTest::newRow("2/8, then 400 x 300 to 350 x 263")
+            << encoded(photo, "jpeg", 92) << QSize(350, 263) << 2 << false << true;
+        QTest::newRow("large: 2/8, then 1000 x 750 to 900 x 675")
+            << encoded(patterned(QSize(4000, 3000), QImage::Format_RGB32), "jpeg", 92) << QSize(900, 675) << 2
+            << false << true;
+        QTest::newRow("progressive") << progressiveJpeg(photo) << QSize(350, 263) << 2 << false << true;
+        QTest::newRow("grey") << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg", 92)
+                              << QSize(350, 263) << 2 << false << true;
+        QTest::newRow("sRGB profile") << encoded(srgb, "jpeg", 92) << QSize(350, 263) << 2 << false << true;
+        QTest::newRow("Display P3 profile: converted later, so not encoded")
+            << encoded(p3, "jpeg", 92) << QSize(350, 263) << 2 << false << false;
+        QTest::newRow("turned: scaled, not encoded")
+            << withExif(encoded(photo, "jpeg", 92), 6) << QSize(263, 350) << 2 << true << false;
+        QTest::newRow("no scaling past the DCT step: nothing streamed")
+            << encoded(photo, "jpeg", 92) << QSize(400, 300) << 2 << false << false;
+    }
+
+    void scalingWhileDecodingGivesTheStepByStepResult()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, target);
+        QFETCH(int, scaleNumerator);
+        QFETCH(bool, turned);
+        QFETCH(bool, encodedAlready);
+        const QString path = writeFile(file);
+
+        PickedImageReader reader(path);
+        QVERIFY(reader.isReadable());
+        const std::optional<PickedImageReader::Encoded> read = reader.readAndEncode(target, 100);
+        QVERIFY(read);
+
+        WatchedFile whole(path);
+        QVERIFY(whole.openForReading());
+        JpegDecoder::Result decoded = JpegDecoder::decode(whole, scaleNumerator);
+        QCOMPARE(decoded.outcome, JpegDecoder::Outcome::decoded);
+        const QSize storedTarget = turned ? target.transposed() : target;
+        QImage expected = ImageDownscaler::downscaled(decoded.image, decoded.image.rect(), storedTarget);
+        if (turned)
+            expected = expected.transformed(QTransform().rotate(90));
+        QCOMPARE(read->image.size(), target);
+        QCOMPARE(read->image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+        if (encodedAlready)
+            QCOMPARE(read->jpeg, JpegEncoder::encode(read->image, 100));
+        else
+            QVERIFY(read->jpeg.isEmpty());
     }
 
     void encoderTakesEveryImageFormat_data()

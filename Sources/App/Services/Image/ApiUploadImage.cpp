@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int bestQuality = 100;  // factor 1.0
+constexpr int bestQuality = ApiUploadImage::bestQuality;
 constexpr int lowestQuality = 10; // factor 0.1
 constexpr int qualityStep = 10;   // factor 0.1
 

@@ -19,6 +19,8 @@ public:
 
     // The bound the app prepares photos to, in units of 1,048,576 bytes.
     static constexpr double uploadBoundMB = 20;
+    // The quality tried first (Qt's scale; factor 1.0).
+    static constexpr int bestQuality = 100;
 
     ApiUploadImage() = delete;
 

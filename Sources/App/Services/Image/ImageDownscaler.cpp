@@ -53,64 +53,55 @@ AxisWeights axisWeights(int sourceLength, int targetLength)
 // into the accumulator, and later target rows need source rows below y only, so
 // writing over the source is safe.
 template <int Channels>
-void scaleInPlace(uchar *bits, qsizetype stride, const QRect &source, const QSize &target)
+void scaleOneRow(uchar *bits, qsizetype stride, const QRect &source, int width, const AxisWeights &columns,
+              const AxisWeights::Span rowSpan, const float *rowWeight, float *acc, int y)
 {
-    const AxisWeights columns = axisWeights(source.width(), target.width());
-    const AxisWeights rows = axisWeights(source.height(), target.height());
     const int rowLength = source.width() * Channels;
-    std::vector<float> accumulator(size_t(rowLength), 0.0f);
-    float *acc = accumulator.data();
-
-    const float *rowWeight = rows.weights.data();
-    for (int y = 0; y < target.height(); ++y) {
-        const AxisWeights::Span rowSpan = rows.spans[size_t(y)];
-        for (int t = 0; t < rowSpan.count; ++t) {
-            const uchar *line =
-                bits + qsizetype(source.y() + rowSpan.first + t) * stride + source.x() * Channels;
-            const float w = *rowWeight++;
-            if (t == 0) {
-                for (int k = 0; k < rowLength; ++k)
-                    acc[k] = w * float(line[k]);
-            } else {
-                for (int k = 0; k < rowLength; ++k)
-                    acc[k] += w * float(line[k]);
-            }
+    for (int t = 0; t < rowSpan.count; ++t) {
+        const uchar *line = bits + qsizetype(source.y() + rowSpan.first + t) * stride + source.x() * Channels;
+        const float w = rowWeight[t];
+        if (t == 0) {
+            for (int k = 0; k < rowLength; ++k)
+                acc[k] = w * float(line[k]);
+        } else {
+            for (int k = 0; k < rowLength; ++k)
+                acc[k] += w * float(line[k]);
         }
+    }
 
-        uchar *out = bits + qsizetype(y) * stride;
-        const float *columnWeight = columns.weights.data();
+    uchar *out = bits + qsizetype(y) * stride;
+    const float *columnWeight = columns.weights.data();
 #if defined(__SSE2__)
-        if constexpr (Channels == 4) {
-            // The four channels of a pixel as one vector: the same products and
-            // sums in the same order as below, so the same bytes come out.
-            const __m128 half = _mm_set1_ps(0.5f);
-            const __m128 top = _mm_set1_ps(255.0f);
-            for (int x = 0; x < target.width(); ++x) {
-                const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
-                const float *in = acc + columnSpan.first * 4;
-                __m128 sum = _mm_setzero_ps();
-                for (int t = 0; t < columnSpan.count; ++t)
-                    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(*columnWeight++), _mm_loadu_ps(in + t * 4)));
-                const __m128i whole = _mm_cvttps_epi32(_mm_min_ps(top, _mm_add_ps(sum, half)));
-                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128());
-                const int pixel = _mm_cvtsi128_si32(bytes);
-                std::memcpy(out + x * 4, &pixel, 4);
-            }
-            continue;
-        }
-#endif
-        for (int x = 0; x < target.width(); ++x) {
+    if constexpr (Channels == 4) {
+        // The four channels of a pixel as one vector: the same products and
+        // sums in the same order as below, so the same bytes come out.
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 top = _mm_set1_ps(255.0f);
+        for (int x = 0; x < width; ++x) {
             const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
-            const float *in = acc + columnSpan.first * Channels;
-            float sum[Channels] = {};
-            for (int t = 0; t < columnSpan.count; ++t) {
-                const float w = *columnWeight++;
-                for (int c = 0; c < Channels; ++c)
-                    sum[c] += w * in[t * Channels + c];
-            }
-            for (int c = 0; c < Channels; ++c)
-                out[x * Channels + c] = uchar(std::min(255.0f, sum[c] + 0.5f));
+            const float *in = acc + columnSpan.first * 4;
+            __m128 sum = _mm_setzero_ps();
+            for (int t = 0; t < columnSpan.count; ++t)
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(*columnWeight++), _mm_loadu_ps(in + t * 4)));
+            const __m128i whole = _mm_cvttps_epi32(_mm_min_ps(top, _mm_add_ps(sum, half)));
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128());
+            const int pixel = _mm_cvtsi128_si32(bytes);
+            std::memcpy(out + x * 4, &pixel, 4);
         }
+        return;
+    }
+#endif
+    for (int x = 0; x < width; ++x) {
+        const AxisWeights::Span columnSpan = columns.spans[size_t(x)];
+        const float *in = acc + columnSpan.first * Channels;
+        float sum[Channels] = {};
+        for (int t = 0; t < columnSpan.count; ++t) {
+            const float w = *columnWeight++;
+            for (int c = 0; c < Channels; ++c)
+                sum[c] += w * in[t * Channels + c];
+        }
+        for (int c = 0; c < Channels; ++c)
+            out[x * Channels + c] = uchar(std::min(255.0f, sum[c] + 0.5f));
     }
 }
 
@@ -160,6 +151,74 @@ QImage viewOf(QImage &&owner, const QSize &size)
 
 } // namespace
 
+struct ImageDownscaler::RowScaler::Plan
+{
+    uchar *bits = nullptr;
+    qsizetype stride = 0;
+    int channels = 0;
+    QRect source;
+    QSize target;
+    AxisWeights columns;
+    AxisWeights rows;
+    std::vector<size_t> rowWeightStart; // where each target row's weights begin
+    std::vector<float> accumulator;
+};
+
+ImageDownscaler::RowScaler::RowScaler(QImage &image, const QRect &source, const QSize &target)
+    : d(std::make_unique<Plan>())
+{
+    d->channels = channelsOf(image.format());
+    d->bits = image.bits(); // detaches a shared image
+    d->stride = image.bytesPerLine();
+    d->source = source;
+    d->target = target;
+    d->columns = axisWeights(source.width(), target.width());
+    d->rows = axisWeights(source.height(), target.height());
+    d->rowWeightStart.reserve(size_t(target.height()));
+    size_t start = 0;
+    for (const AxisWeights::Span &span : d->rows.spans) {
+        d->rowWeightStart.push_back(start);
+        start += size_t(span.count);
+    }
+    d->accumulator.assign(size_t(source.width()) * size_t(std::max(1, d->channels)), 0.0f);
+}
+
+ImageDownscaler::RowScaler::~RowScaler() = default;
+
+bool ImageDownscaler::RowScaler::takes(const QImage &image, const QRect &source, const QSize &target)
+{
+    return !image.isNull() && channelsOf(image.format()) != 0 && !target.isEmpty() && !source.isEmpty() &&
+           image.rect().contains(source) && target.width() <= source.width() &&
+           target.height() <= source.height();
+}
+
+int ImageDownscaler::RowScaler::sourceRowsFor(int y) const
+{
+    const AxisWeights::Span span = d->rows.spans[size_t(y)];
+    return d->source.y() + span.first + span.count;
+}
+
+void ImageDownscaler::RowScaler::scaleRow(int y)
+{
+    const float *weights = d->rows.weights.data() + d->rowWeightStart[size_t(y)];
+    if (d->channels == 4)
+        scaleOneRow<4>(d->bits, d->stride, d->source, d->target.width(), d->columns, d->rows.spans[size_t(y)],
+                    weights, d->accumulator.data(), y);
+    else
+        scaleOneRow<1>(d->bits, d->stride, d->source, d->target.width(), d->columns, d->rows.spans[size_t(y)],
+                    weights, d->accumulator.data(), y);
+}
+
+const uchar *ImageDownscaler::RowScaler::row(int y) const
+{
+    return d->bits + qsizetype(y) * d->stride;
+}
+
+QImage ImageDownscaler::RowScaler::finished(QImage &&image, const QSize &target)
+{
+    return viewOf(std::move(image), target);
+}
+
 QImage ImageDownscaler::downscaled(QImage image, const QRect &source, const QSize &target)
 {
     if (image.isNull() || target.isEmpty() || source.isEmpty() || !image.rect().contains(source) ||
@@ -170,12 +229,10 @@ QImage ImageDownscaler::downscaled(QImage image, const QRect &source, const QSiz
 
     if (channelsOf(image.format()) == 0)
         image.convertTo(workingFormat(image));
-    uchar *bits = image.bits(); // detaches a shared image
-    if (!bits)
+    if (!image.bits()) // detaches a shared image
         return QImage();
-    if (channelsOf(image.format()) == 4)
-        scaleInPlace<4>(bits, image.bytesPerLine(), source, target);
-    else
-        scaleInPlace<1>(bits, image.bytesPerLine(), source, target);
+    RowScaler scaler(image, source, target);
+    for (int y = 0; y < target.height(); ++y)
+        scaler.scaleRow(y);
     return viewOf(std::move(image), target);
 }

@@ -82,7 +82,7 @@ void outputMessage(j_common_ptr) {}
 
 } // namespace
 
-JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator)
+JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, RowObserver *observer)
 {
     Result result;
     jpeg_decompress_struct info{};
@@ -97,6 +97,7 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator)
     auto *source = new DeviceSource;
     QImage *image = new QImage;
     volatile bool created = false;
+    volatile bool observed = false;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         created = true;
@@ -143,10 +144,18 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator)
                     if (space.isValid())
                         image->setColorSpace(space);
                 }
+                uchar *bits = image->bits();
+                const qsizetype stride = image->bytesPerLine();
+                if (observer) {
+                    observer->started(*image);
+                    observed = true;
+                }
                 jpeg_start_decompress(&info);
                 while (info.output_scanline < info.output_height) {
-                    JSAMPROW row = image->scanLine(int(info.output_scanline));
+                    JSAMPROW row = bits + qsizetype(info.output_scanline) * stride;
                     jpeg_read_scanlines(&info, &row, 1);
+                    if (observer)
+                        observer->rowsDecoded(int(info.output_scanline));
                 }
                 jpeg_finish_decompress(&info);
                 if (source->ranOut) {
@@ -161,6 +170,8 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator)
         result.outcome = Outcome::failed;
         result.image = QImage();
     }
+    if (observed)
+        observer->ended(result.outcome == Outcome::decoded);
     if (created)
         jpeg_destroy_decompress(&info);
     delete image;

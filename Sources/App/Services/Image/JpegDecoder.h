@@ -27,7 +27,23 @@ struct Result
     QImage image; // Format_RGB32, when decoded
 };
 
+// Told how a decode goes, on the decoding thread, by a caller that works on the
+// rows as they come.
+class RowObserver
+{
+public:
+    virtual ~RowObserver() = default;
+    // The picture's buffer, about to be filled from the top. Rows reported
+    // final may be read and written until ended() returns; no others.
+    virtual void started(QImage &image) = 0;
+    // Rows [0, count) are final.
+    virtual void rowsDecoded(int count) = 0;
+    // The decode is over (`decoded`: whole and sound); after this returns the
+    // buffer is freed or handed back. Called once, when started() was.
+    virtual void ended(bool decoded) = 0;
+};
+
 // Reads the device from where it stands. `scaleNumerator` is M in M/8 (1…8).
-[[nodiscard]] Result decode(QIODevice &device, int scaleNumerator);
+[[nodiscard]] Result decode(QIODevice &device, int scaleNumerator, RowObserver *observer = nullptr);
 
 } // namespace JpegDecoder

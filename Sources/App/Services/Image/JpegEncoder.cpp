@@ -108,57 +108,6 @@ struct ErrorTrap
 
 void outputMessage(j_common_ptr) {}
 
-// 32-bit pixels straight from their rows (libjpeg reads B, G, R and skips the
-// fourth byte): the same file Qt's writer makes, which copies each row to
-// R, G, B first, and reads the alpha byte no more than it does.
-QByteArray encodeDirectly(const QImage &pixels, int quality)
-{
-    jpeg_compress_struct info{};
-    ErrorTrap trap;
-    info.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = errorExit;
-    trap.manager.output_message = outputMessage;
-    // What setjmp may come back to lives outside the jump's reach: the bytes
-    // are only read again when no jump happened.
-    auto *bytes = new QByteArray;
-    auto *destination = new ByteArrayDestination;
-    volatile bool created = false;
-    volatile bool ok = false;
-    if (setjmp(trap.jump) == 0) {
-        jpeg_create_compress(&info);
-        created = true;
-        // About a byte a pixel at the best quality; untouched room costs nothing.
-        bytes->resize(std::max<qsizetype>(qsizetype(pixels.width()) * pixels.height(), 16 * 1024));
-        destination->bytes = bytes;
-        destination->manager.init_destination = initDestination;
-        destination->manager.empty_output_buffer = emptyOutputBuffer;
-        destination->manager.term_destination = termDestination;
-        info.dest = &destination->manager;
-        info.image_width = JDIMENSION(pixels.width());
-        info.image_height = JDIMENSION(pixels.height());
-        info.input_components = 4;
-        info.in_color_space = JCS_EXT_BGRX;
-        jpeg_set_defaults(&info);
-        info.density_unit = 1; // dots per inch
-        info.X_density = UINT16(dotsPerInch(JpegEncoder::DotsPerMeter));
-        info.Y_density = info.X_density;
-        jpeg_set_quality(&info, std::clamp(quality, 0, 100), TRUE);
-        jpeg_start_compress(&info, TRUE);
-        while (info.next_scanline < info.image_height) {
-            auto row = const_cast<JSAMPROW>(pixels.constScanLine(int(info.next_scanline)));
-            jpeg_write_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_compress(&info);
-        ok = true;
-    }
-    if (created)
-        jpeg_destroy_compress(&info);
-    QByteArray result = ok ? std::move(*bytes) : QByteArray();
-    delete destination;
-    delete bytes;
-    return result;
-}
-
 bool takesDirectly(QImage::Format format)
 {
     if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
@@ -167,7 +116,103 @@ bool takesDirectly(QImage::Format format)
            || format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// 32-bit pixels straight from their rows (see RowWriter).
+QByteArray encodeDirectly(const QImage &pixels, int quality)
+{
+    JpegEncoder::RowWriter writer(pixels.size(), quality);
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (!writer.write(pixels.constScanLine(y)))
+            return QByteArray();
+    }
+    return writer.finish();
+}
+
 } // namespace
+
+// libjpeg reads B, G, R of each 32-bit pixel and skips the fourth byte: the
+// same file Qt's writer makes, which copies each row to R, G, B first, and
+// reads the alpha byte no more than it does.
+//
+// libjpeg ends a failed call with a jump back to the setjmp of the call that
+// made it, so each one sets its own. Nothing a jump leaves half-done is read
+// again: after one, the writer only reports failure and frees libjpeg's state.
+struct JpegEncoder::RowWriter::State
+{
+    jpeg_compress_struct info{};
+    ErrorTrap trap;
+    ByteArrayDestination destination;
+    QByteArray bytes;
+    bool created = false;
+    bool failed = false;
+};
+
+JpegEncoder::RowWriter::RowWriter(const QSize &size, int quality)
+    : d(std::make_unique<State>())
+{
+    jpeg_compress_struct &info = d->info;
+    info.err = jpeg_std_error(&d->trap.manager);
+    d->trap.manager.error_exit = errorExit;
+    d->trap.manager.output_message = outputMessage;
+    if (size.isEmpty() || !takesDirectly(QImage::Format_RGB32)) {
+        d->failed = true;
+        return;
+    }
+    if (setjmp(d->trap.jump) != 0) {
+        d->failed = true;
+        return;
+    }
+    jpeg_create_compress(&info);
+    d->created = true;
+    // About a byte a pixel at the best quality; untouched room costs nothing.
+    d->bytes.resize(std::max<qsizetype>(qsizetype(size.width()) * size.height(), 16 * 1024));
+    d->destination.bytes = &d->bytes;
+    d->destination.manager.init_destination = initDestination;
+    d->destination.manager.empty_output_buffer = emptyOutputBuffer;
+    d->destination.manager.term_destination = termDestination;
+    info.dest = &d->destination.manager;
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    info.density_unit = 1; // dots per inch
+    info.X_density = UINT16(dotsPerInch(JpegEncoder::DotsPerMeter));
+    info.Y_density = info.X_density;
+    jpeg_set_quality(&info, std::clamp(quality, 0, 100), TRUE);
+    jpeg_start_compress(&info, TRUE);
+}
+
+JpegEncoder::RowWriter::~RowWriter()
+{
+    if (d->created)
+        jpeg_destroy_compress(&d->info);
+}
+
+bool JpegEncoder::RowWriter::write(const uchar *row)
+{
+    if (d->failed || d->info.next_scanline >= d->info.image_height)
+        return false;
+    if (setjmp(d->trap.jump) != 0) {
+        d->failed = true;
+        return false;
+    }
+    auto line = const_cast<JSAMPROW>(row); // libjpeg only reads it
+    jpeg_write_scanlines(&d->info, &line, 1);
+    return true;
+}
+
+QByteArray JpegEncoder::RowWriter::finish()
+{
+    if (d->failed || d->info.next_scanline < d->info.image_height)
+        return QByteArray();
+    if (setjmp(d->trap.jump) != 0) {
+        d->failed = true;
+        return QByteArray();
+    }
+    jpeg_finish_compress(&d->info);
+    d->failed = true; // a writer finishes once
+    return std::move(d->bytes);
+}
 
 QByteArray JpegEncoder::encode(const QImage &image, int quality)
 {

@@ -4,6 +4,7 @@
 #include "Services/Image/JpegDecoder.h"
 #include "Services/Image/PopulatedImage.h"
 #include "Services/Image/QuarterTurn.h"
+#include "Services/Image/StreamingScaler.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -75,26 +76,44 @@ PickedImageReader::PickedImageReader(const QString &path)
 
 std::optional<QImage> PickedImageReader::read(const QSize &target)
 {
+    std::optional<Encoded> read = readAndEncode(target, -1);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->image);
+}
+
+std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const QSize &target, int quality)
+{
     if (!m_readable || target.isEmpty() || target.width() > m_size.width() ||
         target.height() > m_size.height())
         return std::nullopt;
     const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
     const DecodeRequest request = decodeRequest(storedTarget);
     QImage image;
+    QByteArray jpeg;
     // A JPEG scaled down goes through libjpeg-turbo's fast path, on a file of
-    // its own (Qt's handler keeps its place in this one); one in a colour
-    // model that path does not take falls back to Qt's handler.
+    // its own (Qt's handler keeps its place in this one), and is scaled the
+    // rest of the way (and encoded, when that is the last step) on a second
+    // thread as its rows come. One in a colour model that path does not take
+    // falls back to Qt's handler.
     if (request.direct && request.scaleNumerator < 8) {
         WatchedFile file(m_path);
         if (!file.openForReading())
             return std::nullopt;
-        JpegDecoder::Result decoded = JpegDecoder::decode(file, request.scaleNumerator);
+        const bool upright = m_transformation == QImageIOHandler::TransformationNone;
+        StreamingScaler scaler(storedTarget, upright ? quality : -1);
+        JpegDecoder::Result decoded = JpegDecoder::decode(file, request.scaleNumerator, &scaler);
         if (decoded.outcome == JpegDecoder::Outcome::failed)
             return std::nullopt;
         if (decoded.outcome == JpegDecoder::Outcome::decoded) {
             if (decoded.image.size() != request.size)
                 return std::nullopt;
-            image = std::move(decoded.image);
+            if (scaler.isComplete()) {
+                image = scaler.scaled(std::move(decoded.image));
+                jpeg = scaler.takeJpeg();
+            } else {
+                image = std::move(decoded.image);
+            }
         }
     }
     if (image.isNull()) {
@@ -119,7 +138,7 @@ std::optional<QImage> PickedImageReader::read(const QSize &target)
     QImage upright = oriented(std::move(image), m_transformation);
     if (upright.isNull())
         return std::nullopt;
-    return upright;
+    return Encoded{std::move(upright), std::move(jpeg)};
 }
 
 // For JPEG, ask for exactly what libjpeg's M/8 scaling gives: the handler then

@@ -28,6 +28,16 @@ public:
     // The picture upright at `target`, which is at most size() on each side.
     [[nodiscard]] std::optional<QImage> read(const QSize &target);
 
+    struct Encoded
+    {
+        QImage image;    // as read() gives it
+        QByteArray jpeg; // JpegEncoder::encode(image, quality), or empty
+    };
+    // As read(), and the picture's JPEG at `quality` when it could be written
+    // while decoding: a JPEG scaled down that needs no turn and no colour
+    // conversion. Otherwise the JPEG is empty and the caller encodes.
+    [[nodiscard]] std::optional<Encoded> readAndEncode(const QSize &target, int quality);
+
 private:
     // What to ask the decoder for; `direct` when it decodes to exactly that size
     // by itself, with no smoothing pass of its own.

@@ -1,0 +1,97 @@
+#include "Services/Image/StreamingScaler.h"
+
+#include "Services/Image/ImageDownscaler.h"
+#include "Services/Image/JpegEncoder.h"
+
+#include <QColorSpace>
+#include <system_error>
+
+StreamingScaler::StreamingScaler(const QSize &target, int encodeQuality)
+    : m_target(target)
+    , m_quality(encodeQuality)
+{
+}
+
+StreamingScaler::~StreamingScaler()
+{
+    // Only when the decoder never reported its end; it always does.
+    if (m_worker.joinable()) {
+        m_decoded.store(-1);
+        m_decoded.notify_one();
+        m_worker.join();
+    }
+}
+
+void StreamingScaler::started(QImage &image)
+{
+    if (!ImageDownscaler::RowScaler::takes(image, image.rect(), m_target) || image.size() == m_target)
+        return;
+    m_scaler = std::make_unique<ImageDownscaler::RowScaler>(image, image.rect(), m_target);
+    const QColorSpace space = image.colorSpace();
+    if (m_quality >= 0 && image.format() == QImage::Format_RGB32 &&
+        (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)))
+        m_writer = std::make_unique<JpegEncoder::RowWriter>(m_target, m_quality);
+    try {
+        m_worker = std::thread([this] { makeRows(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the caller scales after the decode instead.
+        m_scaler.reset();
+        m_writer.reset();
+    }
+}
+
+void StreamingScaler::rowsDecoded(int count)
+{
+    // Sequentially consistent with the worker's store of m_wanted before it
+    // reads m_decoded: either it sees this count or this sees what it wants.
+    m_decoded.store(count);
+    if (count >= m_wanted.load())
+        m_decoded.notify_one();
+}
+
+void StreamingScaler::ended(bool decoded)
+{
+    if (!m_worker.joinable())
+        return;
+    if (!decoded) {
+        m_decoded.store(-1);
+        m_decoded.notify_one();
+    }
+    m_worker.join();
+    m_complete = decoded && m_rowsMade;
+    if (!m_complete)
+        m_jpeg.clear();
+}
+
+QImage StreamingScaler::scaled(QImage &&decoded) const
+{
+    return ImageDownscaler::RowScaler::finished(std::move(decoded), m_target);
+}
+
+bool StreamingScaler::waitForRows(int count)
+{
+    int have = m_decoded.load();
+    while (have >= 0 && have < count) {
+        m_wanted.store(count);
+        have = m_decoded.load();
+        if (have < 0 || have >= count)
+            break;
+        m_decoded.wait(have);
+        have = m_decoded.load();
+    }
+    return have >= count;
+}
+
+void StreamingScaler::makeRows()
+{
+    for (int y = 0; y < m_target.height(); ++y) {
+        if (!waitForRows(m_scaler->sourceRowsFor(y)))
+            return;
+        m_scaler->scaleRow(y);
+        if (m_writer && !m_writer->write(m_scaler->row(y)))
+            m_writer.reset();
+    }
+    if (m_writer)
+        m_jpeg = m_writer->finish();
+    m_rowsMade = true;
+}
