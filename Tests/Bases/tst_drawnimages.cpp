@@ -1,7 +1,9 @@
+#include "Bases/AssetImageProvider.h"
 #include "Bases/ShadowImageProvider.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Views/Home/PhotoThumbnailProvider.h"
 
+#include <QImageReader>
 #include <QTest>
 
 // The pictures drawn in C++ in place of offscreen effect layers: the nine-patch
@@ -11,6 +13,60 @@ class TestDrawnImages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The splash picture is 393 x 500: fitted, covered, one side given, none.
+    void assetIsDrawnAtTheAskedSize_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("its own size") << "splash_image" << QSize() << QSize(393, 500);
+        QTest::newRow("fitted in a wide box") << "splash_image" << QSize(200, 100) << QSize(79, 100);
+        QTest::newRow("fitted in a tall box") << "splash_image" << QSize(100, 400) << QSize(100, 127);
+        QTest::newRow("covering a wide box") << "splash_image?crop" << QSize(200, 100) << QSize(200, 254);
+        QTest::newRow("width only") << "splash_image" << QSize(786, 0) << QSize(786, 1000);
+        QTest::newRow("height only") << "splash_image" << QSize(0, 50) << QSize(39, 50);
+        QTest::newRow("a square icon, 2x") << "icon_back" << QSize(80, 80) << QSize(80, 80);
+    }
+    void assetIsDrawnAtTheAskedSize()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        AssetImageProvider provider;
+        QSize natural;
+        const QImage image = provider.requestImage(id, &natural, requested);
+        QCOMPARE(image.size(), expected);
+        QCOMPARE(natural, id.startsWith(QLatin1String("icon")) ? QSize(40, 40) : QSize(393, 500));
+
+        // The pixels Qt's own SVG reader gives at that size (what an Image
+        // reading the file showed).
+        QImageReader reader(QStringLiteral(":/images/%1.svg").arg(id.section(QLatin1Char('?'), 0, 0)), "svg");
+        reader.setScaledSize(expected);
+        const QImage reference = reader.read();
+        QVERIFY2(!reference.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 reference.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
+    void assetNamesAreTheAppsPicturesOnly_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::newRow("no such picture") << "no_such_picture" << QSize(20, 20);
+        QTest::newRow("a path out of the folder") << "../qt/qml/Quillora/Main" << QSize(20, 20);
+        QTest::newRow("a nested path") << "sub/icon_back" << QSize(20, 20);
+        QTest::newRow("empty") << "" << QSize(20, 20);
+        QTest::newRow("beyond any screen") << "icon_back" << QSize(100000, 100000);
+    }
+    void assetNamesAreTheAppsPicturesOnly()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        AssetImageProvider provider;
+        QSize natural;
+        QVERIFY(provider.requestImage(id, &natural, requested).isNull());
+    }
+
     void shadowIsANinePatch_data()
     {
         QTest::addColumn<double>("corner");

@@ -1,3 +1,4 @@
+#include "Bases/AssetImageProvider.h"
 #include "Bases/ShadowImageProvider.h"
 #include "QmlHarness.h"
 
@@ -37,6 +38,7 @@ void QmlHarness::install(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("harness"), this);
     engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(g_thumbnails));
     engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    engine->addImageProvider(QStringLiteral("assets"), new AssetImageProvider);
 }
 
 TestApp *QmlHarness::appOf(QObject *home) const

@@ -12,6 +12,11 @@ Item {
     NavHeader { id: nav; y: 100; width: page.width; height: 60 * Theme.k; title: "Settings" }
     ModalHeader { id: modal; y: 200; width: page.width; height: 70 * Theme.k; title: "Mood"; symbol: "moon.stars" }
 
+    // The splash picture is 393 x 500.
+    AssetImage { id: fitted; y: 300; width: 200; height: 100; name: "splash_image" }
+    AssetImage { id: covering; y: 420; width: 200; height: 100; name: "splash_image"; fillMode: Image.PreserveAspectCrop }
+    AssetImage { id: missing; y: 540; width: 20; height: 20; name: "no_such_picture" }
+
     TestCase {
         name: "Headers"
         when: windowShown
@@ -25,6 +30,17 @@ Item {
             fuzzyCompare(item.y, y * k, 0.5, item.objectName + " y")
             fuzzyCompare(item.width, w * k, 0.01, item.objectName + " width")
             fuzzyCompare(item.height, h * k, 0.01, item.objectName + " height")
+        }
+
+        // An asset is drawn at the size it is shown, its proportions kept.
+        function test_assetImages() {
+            tryCompare(fitted, "status", Image.Ready)
+            compare(Qt.size(fitted.implicitWidth, fitted.implicitHeight), Qt.size(79, 100))
+            compare(Qt.size(fitted.paintedWidth, fitted.paintedHeight), Qt.size(79, 100))
+            tryCompare(covering, "status", Image.Ready)
+            compare(Qt.size(covering.implicitWidth, covering.implicitHeight), Qt.size(200, 254))
+            compare(Qt.size(covering.paintedWidth, covering.paintedHeight), Qt.size(200, 254))
+            tryCompare(missing, "status", Image.Error)
         }
 
         function test_geometry_data() { return [{ tag: "k=1", k: 1 }, { tag: "k=1.5", k: 1.5 }] }

@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "Bases/NavigationController.h"
+#include "Bases/AssetImageProvider.h"
 #include "Bases/ShadowImageProvider.h"
 #include "Platform/Platform.h"
 #include "Services/Analytics/AnalyticService.h"
@@ -60,6 +61,7 @@ bool AppDelegate::didFinishLaunching()
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));
         m_engine->addImageProvider(QStringLiteral("history"), new HistoryThumbnailProvider(m_services));
         m_engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+        m_engine->addImageProvider(QStringLiteral("assets"), new AssetImageProvider);
         m_services.platform().attachToEngine(*m_engine);
     }
     m_navigation = std::make_unique<NavigationController>(m_engine.get());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QQuickImageProvider>
+
+// Serves image://assets/<name>: the app's own picture qrc:/images/<name>.svg,
+// drawn straight at the size asked for (the Image's sourceSize, in device
+// pixels) with its proportions kept: fitted inside that size, or covering it
+// with "?crop" after the name. No size asked: the picture's own.
+//
+// Qt Quick reads a picture file through Qt's image plugins, and the first file
+// an Image reads makes it load every image plugin there is (with libtiff,
+// libwebp and the rest), to learn which file suffixes exist. Drawing the app's
+// pictures here keeps all of that out of the process.
+class AssetImageProvider final : public QQuickImageProvider
+{
+public:
+    AssetImageProvider();
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    // The picture for an id, or a null image for a name that is not one of the
+    // app's pictures. `naturalSize` receives the picture's own size.
+    [[nodiscard]] static QImage render(const QString &id, const QSize &requestedSize, QSize *naturalSize = nullptr);
+};
