@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 
 // One of the app's own images, by asset name ("icon_setting" -> qrc:/images/icon_setting.svg),
 // drawn at the size it is shown in the screen's own pixels: no larger copy is

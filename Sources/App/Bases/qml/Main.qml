@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quillora
 
 // The app's one window: the navigation stack, and above it what the system draws.
