@@ -4,6 +4,7 @@
 #include "Services/Image/JpegEncoder.h"
 
 #include <QColorSpace>
+#include <algorithm>
 #include <system_error>
 
 StreamingScaler::StreamingScaler(const QSize &target, int encodeQuality)
@@ -84,9 +85,20 @@ bool StreamingScaler::waitForRows(int count)
 
 void StreamingScaler::makeRows()
 {
+    // The worker outpaces the decoder. Woken for every row it would sleep and
+    // wake once per row, a system call each on the decoder's side; it waits
+    // instead until the rows for a batch of target rows are there.
+    constexpr int Batch = 16;
+    const int last = m_target.height() - 1;
+    int have = 0;
     for (int y = 0; y < m_target.height(); ++y) {
-        if (!waitForRows(m_scaler->sourceRowsFor(y)))
-            return;
+        const int needed = m_scaler->sourceRowsFor(y);
+        if (have < needed) {
+            const int wanted = m_scaler->sourceRowsFor(std::min(y + Batch - 1, last));
+            if (!waitForRows(wanted))
+                return;
+            have = wanted;
+        }
         m_scaler->scaleRow(y);
         if (m_writer && !m_writer->write(m_scaler->row(y)))
             m_writer.reset();
