@@ -122,6 +122,13 @@ int channelsOf(QImage::Format format)
     }
 }
 
+// A part of the image, scaled down (or kept) on each side.
+bool isScaleDown(const QImage &image, const QRect &source, const QSize &target)
+{
+    return !image.isNull() && !target.isEmpty() && !source.isEmpty() && image.rect().contains(source) &&
+           target.width() <= source.width() && target.height() <= source.height();
+}
+
 QImage::Format workingFormat(const QImage &image)
 {
     if (image.hasAlphaChannel())
@@ -187,9 +194,7 @@ ImageDownscaler::RowScaler::~RowScaler() = default;
 
 bool ImageDownscaler::RowScaler::takes(const QImage &image, const QRect &source, const QSize &target)
 {
-    return !image.isNull() && channelsOf(image.format()) != 0 && !target.isEmpty() && !source.isEmpty() &&
-           image.rect().contains(source) && target.width() <= source.width() &&
-           target.height() <= source.height();
+    return channelsOf(image.format()) != 0 && isScaleDown(image, source, target);
 }
 
 int ImageDownscaler::RowScaler::sourceRowsFor(int y) const
@@ -221,8 +226,7 @@ QImage ImageDownscaler::RowScaler::finished(QImage &&image, const QSize &target)
 
 QImage ImageDownscaler::downscaled(QImage image, const QRect &source, const QSize &target)
 {
-    if (image.isNull() || target.isEmpty() || source.isEmpty() || !image.rect().contains(source) ||
-        target.width() > source.width() || target.height() > source.height())
+    if (!isScaleDown(image, source, target))
         return QImage();
     if (source == image.rect() && target == source.size())
         return image;
