@@ -295,8 +295,22 @@ private Q_SLOTS:
         QVERIFY(!fileText(m_app->settingsPath()).contains(UserKey.toUtf8()));
         QVERIFY(!console.lines().join('\n').contains(UserKey));
 
+        // Launched again: the home screen's services read no key; the first
+        // requests, sent at once, wait for it and carry it.
         m_app->relaunch();
-        QTRY_VERIFY(m_app->services->captionService().isKeyLoaded());
+        (void)m_app->services->homeViewModel();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_app->services->captionService().isKeyLoaded());
+        int finished = 0;
+        for (int i = 0; i < 2; ++i)
+            m_app->services->apiClient().sendChatRequest(
+                {ContentItem::text(QStringLiteral("hi"))},
+                [&finished](const std::optional<QString> &, const std::optional<Error> &) { ++finished; });
+        QTRY_COMPARE(finished, 2);
+        QCOMPARE(m_user.requestCount(), 3);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(m_user.requests()[i].header("Authorization"), "Bearer " + UserKey.toUtf8());
+        QVERIFY(m_app->services->captionService().isKeyLoaded());
         QCOMPARE(m_app->services->captionService().key(), UserKey);
         QCOMPARE(m_app->services->captionService().keyPlace(), CaptionServiceSettings::KeyPlace::File);
 

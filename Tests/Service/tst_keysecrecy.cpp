@@ -133,6 +133,7 @@ private Q_SLOTS:
             // The user's own service, its key typed in (the keyring takes a
             // moment to take its name on the bus after the daemon starts).
             CaptionServiceSettings &own = services.captionService();
+            own.load();
             QTRY_VERIFY_WITH_TIMEOUT(own.isKeyLoaded(), 20000);
             QVERIFY(own.setEndpoint(m_own.url().toString()));
             QElapsedTimer clock;

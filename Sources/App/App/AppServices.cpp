@@ -194,7 +194,6 @@ CaptionServiceSettings &AppServices::captionService()
                                        : std::make_unique<KeychainSecretStore>(QStringLiteral("Quillora"));
         m_secretFile = std::make_unique<FileSecretStore>(QDir(dataDir()).filePath(QStringLiteral("secrets")));
         m_captionService = std::make_unique<CaptionServiceSettings>(userDefault(), m_keyring.get(), *m_secretFile);
-        m_captionService->load();
     }
     return *m_captionService;
 }

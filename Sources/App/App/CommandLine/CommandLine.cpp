@@ -570,6 +570,7 @@ int runCaption(const QStringList &arguments)
     services.apiClient().setTransferTimeout(int(timeoutSeconds * 1000));
     // The user's own service key is read before the first request.
     CaptionServiceSettings &ownService = services.captionService();
+    ownService.load();
     session.waitUntil([&ownService] { return ownService.isKeyLoaded(); }, KeyWaitMs);
 
     const int code = CaptionRun(session, request).run();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <utility>
+
 CaptionServiceSettings::CaptionServiceSettings(UserDefaultService &userDefault, SecretStore *keyring,
                                                SecretStore &file, QObject *parent)
     : QObject(parent)
@@ -54,6 +56,9 @@ bool CaptionServiceSettings::travelsUnencrypted(const QString &endpoint)
 
 void CaptionServiceSettings::load()
 {
+    if (m_keyLoaded || m_keyLoading)
+        return;
+    m_keyLoading = true;
     // A key set while the stored one is on its way wins over it.
     const quint64 generation = m_keyGeneration;
     QPointer<CaptionServiceSettings> self(this);
@@ -65,7 +70,12 @@ void CaptionServiceSettings::load()
             self->m_keyPlace = key.isEmpty() ? KeyPlace::None : place;
         }
         self->m_keyLoaded = true;
+        self->m_keyLoading = false;
         Q_EMIT self->changed();
+        // A waiter may start another wait, or destroy this object.
+        const std::vector<std::function<void()>> waiting = std::exchange(self->m_waiting, {});
+        for (const auto &ready : waiting)
+            ready();
     };
     const auto fromFile = [self, settle] {
         if (!self)
@@ -81,6 +91,14 @@ void CaptionServiceSettings::load()
             return fromFile(); // no keyring, or a key saved while there was none
         settle(answer.value, KeyPlace::Keyring);
     });
+}
+
+void CaptionServiceSettings::whenKeyLoaded(std::function<void()> ready)
+{
+    if (m_keyLoaded)
+        return ready();
+    m_waiting.push_back(std::move(ready));
+    load();
 }
 
 bool CaptionServiceSettings::setEndpoint(const QString &text)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class SecretStore;
 class UserDefaultService;
@@ -12,6 +13,9 @@ class UserDefaultService;
 // back to it. The endpoint and the model are preferences; the key is kept in
 // the desktop's keyring, or, where no keyring answers, in a file only its
 // owner can read, and in memory while the app runs. It is never printed.
+// The stored key is read on first need (a request, the service screen), not
+// when the app starts: most people never set one, and the keyring's client
+// libraries cost memory and a bus round trip for nothing then.
 class CaptionServiceSettings : public QObject
 {
     Q_OBJECT
@@ -37,8 +41,11 @@ public:
     // Plain http to another machine: photos would cross the network unencrypted.
     [[nodiscard]] static bool travelsUnencrypted(const QString &endpoint);
 
-    // Reads the stored key; changed() follows.
+    // Reads the stored key, once; changed() follows. Later calls do nothing.
     void load();
+    // Runs `ready` once the stored key is known: now when it is, else after
+    // the read load() starts (on this object's thread).
+    void whenKeyLoaded(std::function<void()> ready);
     // False, and nothing stored, when the text is not an endpoint.
     bool setEndpoint(const QString &text);
     void setModel(const QString &text);
@@ -58,5 +65,7 @@ private:
     QString m_key;
     KeyPlace m_keyPlace = KeyPlace::None;
     bool m_keyLoaded = false;
+    bool m_keyLoading = false;
+    std::vector<std::function<void()>> m_waiting; // whenKeyLoaded callers
     quint64 m_keyGeneration = 0;
 };

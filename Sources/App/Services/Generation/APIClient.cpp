@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -64,6 +65,16 @@ Error APIClient::noDataError()
 
 void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
 {
+    if (m_userService && !m_userService->isKeyLoaded()) {
+        // The user's key, if they stored one, is read on first use; sending
+        // before it is known would send the configuration's key in its place.
+        QPointer<APIClient> self(this);
+        m_userService->whenKeyLoaded([self, content, completion = std::move(completion)]() mutable {
+            if (self) // gone: its completions are dropped, as in flight
+                self->sendChatRequest(content, std::move(completion));
+        });
+        return;
+    }
     // Every value as the configuration holds it now; nothing is kept between calls.
     QString endpoint = m_remoteConfig.apiEndpointPublisher().value();
     QString key =

@@ -39,7 +39,8 @@ public:
 
     // The service the user set in the app: each of its values that is set
     // wins over the configuration's (the key also over the local-key switch).
-    void setUserService(const CaptionServiceSettings *userService) { m_userService = userService; }
+    // A request waits for its stored key to be read, the first time.
+    void setUserService(CaptionServiceSettings *userService) { m_userService = userService; }
 
     // The model the next request names: the user's, else the configuration's.
     [[nodiscard]] QString requestModel() const;
@@ -57,6 +58,6 @@ private:
     RemoteConfigManager &m_remoteConfig;
     QNetworkAccessManager &m_network;
     QString m_localKey;
-    const CaptionServiceSettings *m_userService = nullptr;
+    CaptionServiceSettings *m_userService = nullptr;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
 };

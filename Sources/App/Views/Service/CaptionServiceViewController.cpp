@@ -15,6 +15,7 @@ CaptionServiceViewController::CaptionServiceViewController(AppServices &services
     , m_backThrottle(std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this))
 {
     CaptionServiceSettings &settings = services.captionService();
+    settings.load();
     m_endpoint = settings.endpoint();
     m_model = settings.model();
     m_key = settings.key();
