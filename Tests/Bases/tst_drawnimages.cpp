@@ -3,6 +3,8 @@
 #include "Services/Image/ThumbnailStore.h"
 #include "Views/Home/PhotoThumbnailProvider.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QImageReader>
 #include <QTest>
 
@@ -65,6 +67,22 @@ private Q_SLOTS:
         AssetImageProvider provider;
         QSize natural;
         QVERIFY(provider.requestImage(id, &natural, requested).isNull());
+    }
+
+    // Lettering in the artwork is outlined: an SVG <text> is laid out with
+    // whatever font the desktop resolves (the language icon's "A" came out in
+    // DejaVu Sans Bold, and loaded that font for one letter).
+    void assetsCarryNoText()
+    {
+        QDirIterator assets(QStringLiteral(":/images"), {QStringLiteral("*.svg")}, QDir::Files);
+        int seen = 0;
+        while (assets.hasNext()) {
+            QFile file(assets.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("<text"), qPrintable(file.fileName()));
+            ++seen;
+        }
+        QVERIFY(seen > 10);
     }
 
     void shadowIsANinePatch_data()
