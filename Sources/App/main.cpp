@@ -76,6 +76,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fputs("No display found: running offscreen (use --screenshot FILE to see the window).\n", stderr);
     }
+    // Qt Quick sizes its image atlas to the window (512 x 1024 here: 2 MB,
+    // allocated whole on first use). What the app puts there is icons and
+    // shadow patches, which 256 x 256 holds; larger pictures get their own
+    // texture, freed with them.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "256");
+        qputenv("QSG_ATLAS_HEIGHT", "256");
+    }
     QApplication app(argc, argv); // widgets for the desktop's file dialog only
     QGuiApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QUILLORA_VERSION)));

@@ -1,3 +1,4 @@
+#include "Bases/BaseViewController.h"
 #include "Bases/NavigationController.h"
 #include "App/AppDelegate.h"
 #include "Services/App/AppRouter.h"
@@ -118,6 +119,31 @@ private Q_SLOTS:
         app.scheduler.advance(10 * RootViewController::RoutingDelayMs);
         QCOMPARE(delegate.navigation()->depth(), 2);
         QCOMPARE(topClass(delegate), QStringLiteral("HomeViewController"));
+    }
+
+    // Freed memory goes back to the system a moment after the screens settle,
+    // once for a burst of transitions.
+    void freedMemoryGoesBackOnceTheScreensSettle()
+    {
+        TestApp app(TestApp::completeConfig());
+        app.store().isFirstLaunch.set(false);
+        AppDelegate delegate(*app.services, headless());
+        launchAndRoute(app, delegate); // the splash shown, then home pushed
+        const int afterSplash = app.platform.memoryReleases();
+        QCOMPARE(afterSplash, 1);
+        app.scheduler.advance(AppDelegate::MemoryReleaseDelayMs - 1);
+        QCOMPARE(app.platform.memoryReleases(), afterSplash);
+        app.scheduler.advance(1);
+        QCOMPARE(app.platform.memoryReleases(), afterSplash + 1);
+
+        NavigationController &navigation = *delegate.navigation();
+        navigation.push(new BaseViewController(*app.services), false);
+        navigation.popViewController(false);
+        navigation.push(new BaseViewController(*app.services), false);
+        app.scheduler.advance(AppDelegate::MemoryReleaseDelayMs);
+        QCOMPARE(app.platform.memoryReleases(), afterSplash + 2);
+        app.scheduler.advance(10 * AppDelegate::MemoryReleaseDelayMs);
+        QCOMPARE(app.platform.memoryReleases(), afterSplash + 2);
     }
 
     void withoutConfigurationTheSplashStays()

@@ -29,6 +29,12 @@ private Q_SLOTS:
         QVERIFY(delegate.didFinishLaunching());
         QQuickWindow *window = delegate.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The splash shows its picture.
+        const auto splashPictures = [window] {
+            return ScreenItems::findAll(window->contentItem(), QStringLiteral("rootImageView"));
+        };
+        QCOMPARE(splashPictures().size(), 1);
+        QCOMPARE(splashPictures().first()->property("status").toInt(), 1 /* Image.Ready */);
         QVERIFY(app.waitForConfig());
         app.scheduler.advance(RootViewController::RoutingDelayMs);
         NavigationController *navigation = delegate.navigation();
@@ -36,6 +42,13 @@ private Q_SLOTS:
         QVERIFY(onboarding);
         QTRY_VERIFY(ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
         QTest::qWait(500); // the push transition ends
+        // Covered, the splash stays on the stack without its picture; then
+        // what it freed goes back.
+        QTRY_VERIFY(splashPictures().isEmpty());
+        QCOMPARE(navigation->depth(), 2);
+        const int releases = app.platform.memoryReleases();
+        app.scheduler.advance(AppDelegate::MemoryReleaseDelayMs);
+        QCOMPARE(app.platform.memoryReleases(), releases + 1);
 
         ScreenItems::tap(window, ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
         QTRY_COMPARE(onboarding->currentPage(), 2);

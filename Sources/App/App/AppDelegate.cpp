@@ -2,6 +2,7 @@
 
 #include "Bases/NavigationController.h"
 #include "Bases/AssetImageProvider.h"
+#include "Bases/Reactive/Scheduler.h"
 #include "Bases/ShadowImageProvider.h"
 #include "Platform/Platform.h"
 #include "Services/Analytics/AnalyticService.h"
@@ -65,6 +66,7 @@ bool AppDelegate::didFinishLaunching()
         m_services.platform().attachToEngine(*m_engine);
     }
     m_navigation = std::make_unique<NavigationController>(m_engine.get());
+    connect(m_navigation.get(), &NavigationController::settled, this, &AppDelegate::releaseMemoryOnceSettled);
     if (m_engine) {
         m_engine->setInitialProperties({
             {QStringLiteral("navigation"), QVariant::fromValue<QObject *>(m_navigation.get())},
@@ -109,6 +111,19 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::applicationDidEnterBackground()
 {
     m_services.userDefault().isEnterBackground.set(true);
+}
+
+void AppDelegate::releaseMemoryOnceSettled()
+{
+    // One release for a burst of transitions. The render thread frees the
+    // textures of what left at its next frame, before the release runs.
+    if (m_memoryReleasePending)
+        return;
+    m_memoryReleasePending = true;
+    m_services.scheduler().schedule(MemoryReleaseDelayMs, this, [this] {
+        m_memoryReleasePending = false;
+        m_services.platform().releaseFreedMemory();
+    });
 }
 
 DeeplinkCoordinatorProtocol &AppDelegate::deeplinkCoordinator()

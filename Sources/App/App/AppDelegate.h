@@ -23,6 +23,10 @@ public:
         QSize windowSize{393, 852};
     };
 
+    // After the screens settle (a transition ended, a sheet went), this long
+    // for the window to draw without what left, then freed memory goes back.
+    static constexpr int MemoryReleaseDelayMs = 500;
+
     AppDelegate(AppServices &services, Options options, QObject *parent = nullptr);
     ~AppDelegate() override;
 
@@ -38,10 +42,12 @@ public:
 
 private:
     DeeplinkCoordinatorProtocol &deeplinkCoordinator();
+    void releaseMemoryOnceSettled();
 
     AppServices &m_services;
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<NavigationController> m_navigation;
     std::unique_ptr<DeeplinkCoordinatorProtocol> m_deeplinkCoordinator;
+    bool m_memoryReleasePending = false;
 };

@@ -160,6 +160,7 @@ void NavigationController::finishTransition()
         m_appearing.clear();
         appearing->viewDidAppear();
     }
+    Q_EMIT settled();
 }
 
 void NavigationController::release(const QList<BaseViewController *> &controllers)
@@ -217,4 +218,5 @@ void NavigationController::sheetDidClose()
         return;
     Q_EMIT presentedChanged();
     release({sheet});
+    Q_EMIT settled();
 }

@@ -68,6 +68,8 @@ Q_SIGNALS:
     void presentSheet(QQuickItem *item, qreal sheetTopInset, bool animated);
     void dismissSheet(bool animated);
     void presentedChanged();
+    // A transition ended or a sheet went: what the screens let go of is freed.
+    void settled();
 
 private:
     [[nodiscard]] QObject *topObject() const;

@@ -25,6 +25,10 @@
 #include <QUrlQuery>
 #include <QWindow>
 
+#ifdef __linux__
+#include <malloc.h>
+#endif
+
 namespace {
 QString picturesFolder()
 {
@@ -143,6 +147,16 @@ void DesktopPlatform::setIdleTimerDisabled(bool disabled)
 {
     m_idleTimerDisabled = disabled;
     m_screenSaver->setInhibited(m_idleTimerDisabled && !m_background);
+}
+
+void DesktopPlatform::releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    // glibc returns only the top of each heap by itself; this also gives back
+    // the free pages inside them, in every thread's arena (the render thread's
+    // textures live in its own).
+    malloc_trim(0);
+#endif
 }
 
 void DesktopPlatform::bringToFront()

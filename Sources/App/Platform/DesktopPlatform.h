@@ -39,6 +39,7 @@ public:
     void pickPhotos(int maxCount, PhotosCompletion completion) override;
     [[nodiscard]] QList<ReceivedFile> pastedPhotos() override;
     void bringToFront() override;
+    void releaseFreedMemory() override;
     void attachToEngine(QQmlEngine &engine) override;
     void presentStoreProduct(const QString &productId, ErrorCompletion completion) override;
     void presentShareSheet(const QString &text) override;

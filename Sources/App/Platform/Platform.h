@@ -102,6 +102,11 @@ public:
     // Brings the app's window to the front.
     virtual void bringToFront() {}
 
+    // Hands memory the app has freed back to the system (a screen went, its
+    // pictures and textures with it). The allocator keeps freed pages for
+    // reuse otherwise, and they count against the app.
+    virtual void releaseFreedMemory() {}
+
 Q_SIGNALS:
     // Application state notifications.
     void didBecomeActive();

@@ -27,6 +27,7 @@ public:
     void pickPhotos(int maxCount, PhotosCompletion completion) override;
     [[nodiscard]] QList<ReceivedFile> pastedPhotos() override { return pasteboardPhotos; }
     void bringToFront() override { ++m_frontRequests; }
+    void releaseFreedMemory() override { ++m_memoryReleases; }
     void presentStoreProduct(const QString &productId, ErrorCompletion completion) override;
     void presentShareSheet(const QString &text) override { sharedTexts.append(text); }
     [[nodiscard]] bool canSendMail() override { return mailAvailable; }
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] bool supportsAlternateIcons() override { return alternateIconsSupported; }
     void setAlternateIconName(const QString &name, ErrorCompletion completion) override;
     int frontRequests() const { return m_frontRequests; }
+    int memoryReleases() const { return m_memoryReleases; }
 
     // Scripted answers.
     TrackingStatus trackingAnswer = TrackingStatus::NotDetermined;
@@ -70,4 +72,5 @@ private:
     int m_photoPickerOpens = 0;
     int m_lastPickerMaxCount = 0;
     int m_frontRequests = 0;
+    int m_memoryReleases = 0;
 };

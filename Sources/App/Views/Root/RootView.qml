@@ -5,15 +5,22 @@ import Quillora
 BaseScreen {
     id: root
 
-    AssetImage {
-        id: rootImageView
-        objectName: "rootImageView"
-        name: "splash_image"
+    // The picture exists only while the splash shows: once a screen covers
+    // it (the navigation hides the screens under the top one), the picture,
+    // its texture and its pixels go.
+    Loader {
+        id: rootImageSlot
+        active: root.visible
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         height: 500 * Theme.k
-        fillMode: Image.PreserveAspectFit
+        sourceComponent: AssetImage {
+            objectName: "rootImageView"
+            name: "splash_image"
+            cache: false
+            fillMode: Image.PreserveAspectFit
+        }
     }
 
     TwoPartLabel {
@@ -21,7 +28,7 @@ BaseScreen {
         objectName: "nameAppLabel"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: rootImageView.bottom
+        anchors.top: rootImageSlot.bottom
         anchors.topMargin: 20 * Theme.k
         height: 78 * Theme.k
         horizontalAlignment: Text.AlignHCenter
