@@ -1,5 +1,6 @@
 // Composition root: builds the shared services once, wires them and starts the app.
 
+#include "Bases/ImageAtlasSize.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/DesktopPlatform.h"
@@ -76,14 +77,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fputs("No display found: running offscreen (use --screenshot FILE to see the window).\n", stderr);
     }
-    // Qt Quick sizes its image atlas to the window (512 x 1024 here: 2 MB,
-    // allocated whole on first use). What the app puts there is icons and
-    // shadow patches, which 256 x 256 holds; larger pictures get their own
-    // texture, freed with them.
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "256");
-        qputenv("QSG_ATLAS_HEIGHT", "256");
-    }
+    const bool smallAtlas = ImageAtlasSize::useSmall();
     QApplication app(argc, argv); // widgets for the desktop's file dialog only
     QGuiApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QUILLORA_VERSION)));
@@ -156,6 +150,8 @@ int main(int argc, char *argv[])
 
     if (!delegate.didFinishLaunching())
         return 1;
+    if (smallAtlas)
+        ImageAtlasSize::forgetOnceRead(delegate.window());
     FirstFrameReport::watch(delegate.window(), launchHoldMs);
     // The icon the user chose in the app is the window's and the desktop entry's.
     const QString alternateIcon = services.userDefault().idLogo.get();
