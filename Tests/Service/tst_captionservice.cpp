@@ -154,6 +154,57 @@ private Q_SLOTS:
         QCOMPARE(m_user.requestCount(), 3);
     }
 
+    // The app's key goes to the app's service only. A service the user named
+    // gets their key, or no Authorization header at all: from a generation
+    // and from the service screen's model list alike.
+    void appKeyStaysWithTheAppService_data()
+    {
+        QTest::addColumn<bool>("ownEndpoint");
+        QTest::addColumn<QString>("ownKey");
+        QTest::addColumn<bool>("localKey");
+        QTest::addColumn<QByteArray>("expected"); // empty: no header
+
+        const QByteArray remote = "Bearer " + RemoteKey.toUtf8();
+        const QByteArray user = "Bearer " + UserKey.toUtf8();
+        QTest::newRow("app's service") << false << QString() << false << remote;
+        QTest::newRow("app's service, own key") << false << UserKey << false << user;
+        QTest::newRow("own service, own key") << true << UserKey << false << user;
+        QTest::newRow("own service, no key") << true << QString() << false << QByteArray();
+        QTest::newRow("own service, no key, deployment key on") << true << QString() << true << QByteArray();
+    }
+
+    void appKeyStaysWithTheAppService()
+    {
+        QFETCH(bool, ownEndpoint);
+        QFETCH(QString, ownKey);
+        QFETCH(bool, localKey);
+        QFETCH(QByteArray, expected);
+        if (ownEndpoint)
+            QVERIFY(settings().setEndpoint(m_user.url().toString()));
+        settings().setKey(ownKey);
+        config().isUsingLocalKeyPublisher().accept(localKey);
+        LocalChatServer &target = ownEndpoint ? m_user : m_remote;
+        LocalChatServer &other = ownEndpoint ? m_remote : m_user;
+
+        QVERIFY(sendOne(m_app->services->apiClient()));
+        CaptionServiceViewController screen(*m_app->services);
+        target.enqueue(ChatReply::raw(200, "{\"object\":\"list\",\"data\":[{\"id\":\"m\"}]}", "application/json"));
+        screen.loadModels();
+        QTRY_VERIFY(!screen.loadingModels());
+
+        QCOMPARE(target.requestCount(), 2);
+        QCOMPARE(other.requestCount(), 0);
+        for (const RecordedChatRequest &sent : target.requests()) {
+            QCOMPARE(sent.headerCount("Authorization"), expected.isEmpty() ? 0 : 1);
+            if (!expected.isEmpty())
+                QCOMPARE(sent.header("Authorization"), expected);
+            if (ownEndpoint) {
+                for (const auto &header : sent.headers)
+                    QVERIFY2(!header.second.contains(RemoteKey.toUtf8()), header.first.constData());
+            }
+        }
+    }
+
     void connectionTest()
     {
         ServiceProbe &probe = m_app->services->serviceProbe();

@@ -18,6 +18,13 @@ CaptionServiceSettings::CaptionServiceSettings(UserDefaultService &userDefault, 
 {
 }
 
+QString CaptionServiceSettings::keyFor(const QString &appKey) const
+{
+    if (!m_key.isEmpty())
+        return m_key;
+    return endpoint().isEmpty() ? appKey : QString();
+}
+
 QString CaptionServiceSettings::endpoint() const
 {
     return m_userDefault.serviceEndpoint.get();

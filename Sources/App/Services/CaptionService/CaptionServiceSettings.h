@@ -10,7 +10,8 @@ class UserDefaultService;
 
 // The caption service the user chose in the app: endpoint, model and key.
 // A value set here wins over the remote configuration's; an empty one falls
-// back to it. The endpoint and the model are preferences; the key is kept in
+// back to it, with one exception: the app's own key goes to the app's own
+// service only, never to an endpoint the user named (see keyFor). The endpoint and the model are preferences; the key is kept in
 // the desktop's keyring, or, where no keyring answers, in a file only its
 // owner can read, and in memory while the app runs. It is never printed.
 // The stored key is read on first need (a request, the service screen), not
@@ -34,6 +35,11 @@ public:
     [[nodiscard]] QString key() const { return m_key; }
     [[nodiscard]] KeyPlace keyPlace() const { return m_keyPlace; }
     [[nodiscard]] bool isKeyLoaded() const { return m_keyLoaded; }
+    // The key a request carries: the user's own when set. Without one, the
+    // app's key (`appKey`) for the app's own endpoint, and none at all for an
+    // endpoint the user set: a server they named, a local one most often,
+    // must not receive the key of the service the app is deployed with.
+    [[nodiscard]] QString keyFor(const QString &appKey) const;
 
     // Why the text is not an endpoint ("" when it is one, or when it is empty:
     // empty clears). Only an absolute http or https URL with a host is.

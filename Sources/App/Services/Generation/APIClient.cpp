@@ -81,11 +81,13 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
         m_remoteConfig.isUsingLocalKeyPublisher().value() ? m_localKey : m_remoteConfig.apiKeyPublisher().value();
     AIRequest request;
     request.model = requestModel();
+    bool ownEndpoint = false;
     if (m_userService) {
-        if (const QString own = m_userService->endpoint(); !own.isEmpty())
+        if (const QString own = m_userService->endpoint(); !own.isEmpty()) {
             endpoint = own;
-        if (const QString own = m_userService->key(); !own.isEmpty())
-            key = own;
+            ownEndpoint = true;
+        }
+        key = m_userService->keyFor(key);
     }
     request.messages = {Message::system(m_remoteConfig.promptConfigPulisher().value().systemt),
                         Message::user(content)};
@@ -106,9 +108,12 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
     QNetworkRequest httpRequest(url);
     httpRequest.setTransferTimeout(m_transferTimeoutMs);
     httpRequest.setRawHeader("Content-Type", "application/json");
-    // An empty key still sends "Bearer " with its space: the service answers
-    // that with its error document, which fails like any other.
-    httpRequest.setRawHeader("Authorization", (AppRouter::bearer + key).toUtf8());
+    // To the app's service an empty key still sends "Bearer " with its space:
+    // the service answers that with its error document, which fails like any
+    // other. A service of the user's own without a key gets no header, as the
+    // connection test sends it.
+    if (!ownEndpoint || !key.isEmpty())
+        httpRequest.setRawHeader("Authorization", (AppRouter::bearer + key).toUtf8());
 
     QNetworkReply *reply = m_network.post(httpRequest, body.value());
     new ChatExchange(

@@ -112,11 +112,10 @@ QString CaptionServiceViewController::effectiveModel() const
 
 QString CaptionServiceViewController::effectiveKey() const
 {
-    const QString own = services.captionService().key();
-    if (!own.isEmpty())
-        return own;
     RemoteConfigManager &config = services.remoteConfig();
-    return config.isUsingLocalKeyPublisher().value() ? services.deployment().localApiKey : config.apiKeyPublisher().value();
+    return services.captionService().keyFor(config.isUsingLocalKeyPublisher().value()
+                                                ? services.deployment().localApiKey
+                                                : config.apiKeyPublisher().value());
 }
 
 void CaptionServiceViewController::loadModels()
