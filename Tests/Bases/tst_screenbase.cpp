@@ -5,7 +5,11 @@
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -59,12 +63,63 @@ private:
     QStringList &m_log;
     ValueRelay<int> &m_relay;
 };
+// A screen drawn by a QML file of the test's own.
+class FileScreen : public BaseViewController
+{
+    Q_OBJECT
+public:
+    FileScreen(AppServices &services, QUrl source)
+        : BaseViewController(services)
+        , m_source(std::move(source))
+    {
+    }
+    [[nodiscard]] QUrl viewSource() const override { return m_source; }
+
+private:
+    QUrl m_source;
+};
 } // namespace
 
 class TestScreenBase : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A view is made at the size the stack gives it, so nothing in it is laid
+    // out (text wrapped, pictures drawn) at a size it never shows at; with no
+    // size to give, it keeps its own.
+    void viewIsMadeAtItsSize_data()
+    {
+        QTest::addColumn<QSizeF>("given");
+        QTest::addColumn<QSizeF>("made");
+        QTest::newRow("stack size") << QSizeF(393, 852) << QSizeF(393, 852);
+        QTest::newRow("no size yet") << QSizeF() << QSizeF(100, 50);
+    }
+
+    void viewIsMadeAtItsSize()
+    {
+        QFETCH(QSizeF, given);
+        QFETCH(QSizeF, made);
+        QTemporaryDir dir;
+        QFile view(dir.filePath(QStringLiteral("SizedView.qml")));
+        QVERIFY(view.open(QIODevice::WriteOnly));
+        view.write("import QtQuick\n"
+                   "Item {\n"
+                   "    required property QtObject controller\n"
+                   "    width: 100; height: 50\n"
+                   "    property size sizeWhenComplete\n"
+                   "    Component.onCompleted: sizeWhenComplete = Qt.size(width, height)\n"
+                   "}\n");
+        view.close();
+
+        TestApp app;
+        QQmlEngine engine;
+        FileScreen screen(*app.services, QUrl::fromLocalFile(view.fileName()));
+        screen.loadViewIfNeeded(&engine, given);
+        QVERIFY(screen.view());
+        QCOMPARE(screen.view()->property("sizeWhenComplete").toSizeF(), made);
+        QCOMPARE(screen.view()->size(), made);
+    }
+
     void lifeCycleRunsInOrderOnce()
     {
         TestApp app;

@@ -28,11 +28,18 @@ private Q_SLOTS:
         AppDelegate delegate(*app.services, AppDelegate::Options{true, 0, QSize(393, 852)});
         QVERIFY(delegate.didFinishLaunching());
         QQuickWindow *window = delegate.window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The splash shows its picture.
         const auto splashPictures = [window] {
             return ScreenItems::findAll(window->contentItem(), QStringLiteral("rootImageView"));
         };
+        // Laid out at the window's size before the window first shows: the
+        // splash's picture is already drawn at the size it is shown, not at
+        // a placeholder size to be drawn again once the window reports its own.
+        QCOMPARE(splashPictures().size(), 1);
+        QCOMPARE(splashPictures().first()->width(), 393.0);
+        QCOMPARE(splashPictures().first()->property("sourceSize").toSize(), QSize(393, 500));
+        QCOMPARE(splashPictures().first()->property("status").toInt(), 1 /* Image.Ready */);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The splash shows its picture.
         QCOMPARE(splashPictures().size(), 1);
         QCOMPARE(splashPictures().first()->property("status").toInt(), 1 /* Image.Ready */);
         QVERIFY(app.waitForConfig());

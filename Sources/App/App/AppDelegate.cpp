@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
 
@@ -77,6 +78,10 @@ bool AppDelegate::didFinishLaunching()
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quillora/Main.qml")));
         if (!window())
             return false;
+        // Qt sizes the window's root item when the shown window reports its
+        // size. Sized now, the splash pushed below is laid out (and its
+        // picture drawn) once, at the window's size, before the first frame.
+        window()->contentItem()->setSize(window()->size());
     }
 
     // 5. "qv_first_open" once per installation: stored first, then sent.

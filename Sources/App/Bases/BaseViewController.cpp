@@ -61,16 +61,20 @@ void BaseViewController::loadViewIfNeeded(QQmlEngine *engine, QSizeF size)
     m_description = description();
     if (engine) {
         QQmlComponent component(engine, viewSource());
-        QObject *object = component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+        // The view is made at its size: laid out at 0 x 0 first, every text
+        // would be wrapped and every picture drawn once for nothing.
+        QVariantMap initial{{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}};
+        if (!size.isEmpty()) {
+            initial.insert(QStringLiteral("width"), size.width());
+            initial.insert(QStringLiteral("height"), size.height());
+        }
+        QObject *object = component.createWithInitialProperties(initial);
         m_view = qobject_cast<QQuickItem *>(object);
         if (!m_view) {
             qWarning().noquote() << "Screen view failed to load:" << component.errorString();
             delete object;
         } else {
             QQmlEngine::setObjectOwnership(m_view, QQmlEngine::CppOwnership);
-            if (!size.isEmpty())
-                m_view->setSize(size);
         }
     }
     m_viewLoaded = true;
