@@ -11,9 +11,10 @@ class UserDefaultService;
 // The caption service the user chose in the app: endpoint, model and key.
 // A value set here wins over the remote configuration's; an empty one falls
 // back to it, with one exception: the app's own key goes to the app's own
-// service only, never to an endpoint the user named (see keyFor). The endpoint and the model are preferences; the key is kept in
-// the desktop's keyring, or, where no keyring answers, in a file only its
-// owner can read, and in memory while the app runs. It is never printed.
+// service only, never to an endpoint the user named (see keyFor). The
+// endpoint and the model are preferences; the key is kept in the desktop's
+// keyring, or, where no keyring answers, in a file only its owner can read,
+// and in memory while the app runs. It is never printed.
 // The stored key is read on first need (a request, the service screen), not
 // when the app starts: most people never set one, and the keyring's client
 // libraries cost memory and a bus round trip for nothing then.
