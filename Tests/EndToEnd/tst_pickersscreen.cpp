@@ -35,6 +35,11 @@
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
+namespace {
+// The configuration's key: the app's own service's, never sent elsewhere.
+constexpr char AppKey[] = "sk-app-e2e-9052";
+} // namespace
+
 // The mood, audience and language sheets in the real app on a real X server
 // (Xvfb, the desktop platform): their geometry at the window size given by
 // QUILLORA_TEST_WINDOW (default 393x852), choosing in each, Escape, and the
@@ -154,6 +159,7 @@ private Q_SLOTS:
         QJsonObject document = QJsonDocument::fromJson(bundled.readAll()).object();
         QJsonObject entries = document[QStringLiteral("entries")].toObject();
         entries[QStringLiteral("api_endpoint")] = m_chat.url().toString();
+        entries[QStringLiteral("api_key")] = QString::fromLatin1(AppKey);
         entries[QStringLiteral("rating_config")] = QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})");
         document[QStringLiteral("entries")] = entries;
         const QString config = m_dir.filePath(QStringLiteral("config.json"));
@@ -420,6 +426,16 @@ private Q_SLOTS:
         tap(QStringLiteral("endpointFieldInput"));
         type(m_own.url().toString());
         QCOMPARE(item(QStringLiteral("endpointFieldInput"))->property("text").toString(), m_own.url().toString());
+        // No key of the user's yet: the test goes out with no key at all, not
+        // with the key of the app's own service.
+        m_own.enqueue(ChatReply::raw(200, "{\"model\":\"own-vision\",\"choices\":[{\"message\":{\"content\":\"OK\"}}]}",
+                                     "application/json"));
+        const int ownBefore = m_own.requestCount();
+        tap(QStringLiteral("testConnectionButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_own.requestCount(), ownBefore + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("testResult"))->property("text").toString().startsWith(
+                                     QStringLiteral("Connected: own-vision answered in ")), 10000);
+        QCOMPARE(m_own.requests().constLast().headerCount("Authorization"), 0);
         tap(QStringLiteral("keyFieldInput"));
         type(key);
         // Masked until asked.
@@ -431,6 +447,7 @@ private Q_SLOTS:
         m_own.enqueue(ChatReply::raw(200, "{\"model\":\"own-vision\",\"choices\":[{\"message\":{\"content\":\"OK\"}}]}",
                                      "application/json"));
         tap(QStringLiteral("testConnectionButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_own.requestCount(), ownBefore + 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("testResult"))->property("text").toString().startsWith(
                                      QStringLiteral("Connected: own-vision answered in ")), 10000);
         QCOMPARE(m_own.requests().constLast().header("Authorization"), "Bearer " + key.toUtf8());
