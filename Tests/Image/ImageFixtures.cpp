@@ -24,21 +24,6 @@ void appendLittle16(QByteArray &out, quint16 value)
     out.append(char(value & 0xff)).append(char(value >> 8));
 }
 
-// Inserts a marker segment after SOI and, when there is one, the JFIF APP0 segment.
-QByteArray withSegment(const QByteArray &jpeg, int marker, const QByteArray &payload)
-{
-    qsizetype at = 2;
-    if (jpeg.size() > 6 && uchar(jpeg[2]) == 0xff && uchar(jpeg[3]) == 0xe0)
-        at = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
-    QByteArray segment;
-    segment.append(char(0xff)).append(char(marker));
-    appendBig16(segment, quint16(payload.size() + 2));
-    segment.append(payload);
-    QByteArray out = jpeg;
-    out.insert(at, segment);
-    return out;
-}
-
 quint32 crc32(const QByteArray &bytes)
 {
     quint32 crc = 0xffffffffu;
@@ -193,6 +178,19 @@ QByteArray ImageFixtures::gif(const QImage &image)
         out.append(char(block.size())).append(block);
     }
     out.append(char(0)).append(char(0x3b));
+    return out;
+}
+
+QByteArray ImageFixtures::withSegment(const QByteArray &jpeg, int marker, const QByteArray &payload) {
+    qsizetype at = 2;
+    if (jpeg.size() > 6 && uchar(jpeg[2]) == 0xff && uchar(jpeg[3]) == 0xe0)
+        at = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    QByteArray segment;
+    segment.append(char(0xff)).append(char(marker));
+    appendBig16(segment, quint16(payload.size() + 2));
+    segment.append(payload);
+    QByteArray out = jpeg;
+    out.insert(at, segment);
     return out;
 }
 

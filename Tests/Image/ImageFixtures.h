@@ -25,6 +25,9 @@ namespace ImageFixtures {
 // A GIF of a picture with at most four colours (Qt reads GIF but does not write it).
 [[nodiscard]] QByteArray gif(const QImage &image);
 
+// A JPEG with a marker segment (0xE1 for APP1, …) inserted after SOI and, when
+// there is one, the JFIF APP0 segment: ahead of any added before.
+[[nodiscard]] QByteArray withSegment(const QByteArray &jpeg, int marker, const QByteArray &payload);
 // A JPEG with an APP1 Exif segment added: the orientation (1-8), a camera make
 // and a GPS latitude reference.
 [[nodiscard]] QByteArray withExif(const QByteArray &jpeg, int orientation);

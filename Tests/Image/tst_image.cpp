@@ -649,6 +649,130 @@ private Q_SLOTS:
         QVERIFY(quadrantsAre(photo->thumbnail, expected, 40));
     }
 
+    // The header is read by libjpeg, not Qt's handler: the orientation must
+    // come out as Qt reads it, for well-formed and broken EXIF blocks alike.
+    // One exception: an Exif block behind another APP1 segment (XMP) counts,
+    // as in browsers; Qt's handler looks at the first APP1 segment only.
+    void exifIsReadAsQtReadsIt_data() {
+        QTest::addColumn<QList<QByteArray>>("app1");   // payloads, in file order
+        QTest::addColumn<QList<QByteArray>>("qtGets"); // what Qt reads for the same picture (empty: the same)
+
+        // A TIFF block in either byte order: directories of (tag, type, count,
+        // value) entries, each pointing to the next (0 ends; -1: right after it).
+        struct Entry {
+            quint16 tag, type;
+            quint32 count, value;
+        };
+        const auto tiff = [](bool little, const QList<QList<Entry>> &directories, qint64 firstAt = 8,
+                             qint64 lastNext = 0) {
+            QByteArray out(little ? "II" : "MM");
+            const auto put16 = [&out, little](quint16 v) {
+                const char b[2] = {char(little ? v & 0xff : v >> 8), char(little ? v >> 8 : v & 0xff)};
+                out.append(b, 2);
+            };
+            const auto put32 = [&](quint32 v) {
+                put16(quint16(little ? v & 0xffff : v >> 16));
+                put16(quint16(little ? v >> 16 : v & 0xffff));
+            };
+            put16(42);
+            put32(quint32(firstAt));
+            for (qsizetype d = 0; d < directories.size(); ++d) {
+                put16(quint16(directories[d].size()));
+                for (const Entry &e : directories[d]) {
+                    put16(e.tag);
+                    put16(e.type);
+                    put32(e.count);
+                    // A lone SHORT sits first in the value field, whatever the byte order.
+                    put32(e.type == 3 && e.count == 1 ? (little ? e.value : e.value << 16) : e.value);
+                }
+                const bool last = d == directories.size() - 1;
+                put32(last ? quint32(lastNext) : quint32(out.size() + 4));
+            }
+            return QByteArray("Exif\0\0", 6) + out;
+        };
+        const Entry make{0x010f, 2, 4, 0x41424300};
+        const auto orientation = [](quint32 v) {
+            return Entry{0x0112, 3, 1, v};
+        };
+
+        QTest::newRow("big-endian") << QList<QByteArray>{tiff(false, {{make, orientation(6)}})}
+                                    << QList<QByteArray>{};
+        QTest::newRow("little-endian")
+            << QList<QByteArray>{tiff(true, {{orientation(3)}})} << QList<QByteArray>{};
+        QTest::newRow("little-endian, after other tags")
+            << QList<QByteArray>{tiff(true, {{make, make, orientation(8)}})} << QList<QByteArray>{};
+        QTest::newRow("in the second directory")
+            << QList<QByteArray>{tiff(true, {{make}, {orientation(5)}})} << QList<QByteArray>{};
+        QTest::newRow("none given") << QList<QByteArray>{tiff(false, {{make}, {make}})}
+                                    << QList<QByteArray>{};
+        for (const quint32 v : {0u, 9u, 0x0106u})
+            QTest::addRow("value %u", v)
+                << QList<QByteArray>{tiff(true, {{orientation(v)}})} << QList<QByteArray>{};
+        QTest::newRow("as a LONG") << QList<QByteArray>{tiff(true, {{Entry{0x0112, 4, 1, 6}}})}
+                                   << QList<QByteArray>{};
+        QTest::newRow("two values") << QList<QByteArray>{tiff(false, {{Entry{0x0112, 3, 2, 6}}})}
+                                    << QList<QByteArray>{};
+        QTest::newRow("first directory past the end")
+            << QList<QByteArray>{tiff(true, {{orientation(6)}}, 4000)} << QList<QByteArray>{};
+        QTest::newRow("first directory inside the header")
+            << QList<QByteArray>{tiff(true, {{orientation(6)}}, 4)} << QList<QByteArray>{};
+        QTest::newRow("next directory past the end")
+            << QList<QByteArray>{tiff(true, {{make}}, 8, 4000)} << QList<QByteArray>{};
+        QTest::newRow("directories in a loop")
+            << QList<QByteArray>{tiff(false, {{make}}, 8, 8)} << QList<QByteArray>{};
+        QByteArray cut = tiff(true, {{make, make, orientation(6)}});
+        QTest::newRow("entries cut short")
+            << QList<QByteArray>{cut.left(6 + 8 + 2 + 12 + 5)} << QList<QByteArray>{};
+        QByteArray wrongMagic = tiff(false, {{orientation(6)}});
+        wrongMagic[6 + 3] = 0x2b;
+        QTest::newRow("not a TIFF header") << QList<QByteArray>{wrongMagic} << QList<QByteArray>{};
+        QTest::newRow("no Exif signature")
+            << QList<QByteArray>{tiff(true, {{orientation(6)}}).replace(0, 4, "Exig")} << QList<QByteArray>{};
+        QTest::newRow("XMP ahead of it")
+            << QList<QByteArray>{QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42),
+                                 tiff(false, {{orientation(7)}})}
+            << QList<QByteArray>{tiff(false, {{orientation(7)}})};
+        QTest::newRow("two Exif blocks")
+            << QList<QByteArray>{tiff(false, {{orientation(6)}}), tiff(true, {{orientation(3)}})}
+            << QList<QByteArray>{};
+        QTest::newRow("a broken Exif block, then a good one")
+            << QList<QByteArray>{tiff(true, {{orientation(6)}}, 4000), tiff(true, {{orientation(8)}})}
+            << QList<QByteArray>{};
+    }
+
+    void exifIsReadAsQtReadsIt() {
+        QFETCH(QList<QByteArray>, app1);
+        QFETCH(QList<QByteArray>, qtGets);
+        const QByteArray plain = encoded(quadrants(QSize(64, 32), fourColors), "jpeg", 95);
+        const auto withApp1 = [&plain](const QList<QByteArray> &payloads) {
+            QByteArray jpeg = plain;
+            for (qsizetype k = payloads.size() - 1; k >= 0; --k) // each goes ahead of those added before it
+                jpeg = withSegment(jpeg, 0xe1, payloads[k]);
+            return jpeg;
+        };
+        const QString path = writeFile(withApp1(app1));
+
+        QImageReader qt(qtGets.isEmpty() ? path : writeFile(withApp1(qtGets)));
+        qt.setAutoTransform(true);
+        const QImage expected = qt.read();
+        QVERIFY(!expected.isNull());
+
+        PickedImageReader reader(path);
+        QVERIFY(reader.isReadable());
+        QCOMPARE(reader.size(), expected.size());
+        const std::optional<QImage> ours = reader.read(reader.size());
+        QVERIFY(ours);
+        QCOMPARE(ours->size(), expected.size());
+        // Same corners, same colours: the same turn.
+        const QList<QPoint> corners{{0, 0},
+                                    {expected.width() - 1, 0},
+                                    {0, expected.height() - 1},
+                                    {expected.width() - 1, expected.height() - 1}};
+        for (const QPoint &p : corners)
+            QVERIFY2(near(ours->pixel(p), QColor(expected.pixel(p)), 12),
+                     qPrintable(QStringLiteral("at %1,%2").arg(p.x()).arg(p.y())));
+    }
+
     void preparedJpegCarriesNoMetadata_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -1,5 +1,6 @@
 #include "Services/Image/JpegDecoder.h"
 
+#include "Services/Image/ExifOrientation.h"
 #include "Services/Image/PopulatedImage.h"
 
 #include <QColorSpace>
@@ -9,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -80,17 +82,71 @@ void emitMessage(j_common_ptr, int) {}
 
 void outputMessage(j_common_ptr) {}
 
+void attachSource(jpeg_decompress_struct &info, DeviceSource &source, QIODevice &device) {
+    source.device = &device;
+    source.manager.init_source = initSource;
+    source.manager.fill_input_buffer = fillInputBuffer;
+    source.manager.skip_input_data = skipInputData;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = termSource;
+    info.src = &source.manager;
+}
+
+void trapErrors(jpeg_decompress_struct &info, ErrorTrap &trap) {
+    info.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = errorExit;
+    trap.manager.emit_message = emitMessage;
+    trap.manager.output_message = outputMessage;
+}
+
+// The orientation in the first Exif block. Qt's handler looks at the first
+// APP1 segment only; an Exif block behind an XMP one counts here, as it does
+// in browsers.
+int exifOrientation(const jpeg_decompress_struct &info) {
+    static constexpr char exifHeader[] = "Exif\0"; // with its terminating zero, "Exif\0\0"
+    constexpr unsigned headerLength = sizeof exifHeader;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length <= headerLength ||
+            std::memcmp(marker->data, exifHeader, headerLength) != 0)
+            continue;
+        return ExifOrientation::fromTiff(
+            QByteArrayView(reinterpret_cast<const char *>(marker->data) + headerLength,
+                           qsizetype(marker->data_length - headerLength)));
+    }
+    return 0;
+}
+
 } // namespace
+
+std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device) {
+    jpeg_decompress_struct info{};
+    ErrorTrap trap;
+    trapErrors(info, trap);
+    auto *source = new DeviceSource;
+    volatile bool created = false;
+    std::optional<Header> header;
+    if (setjmp(trap.jump) == 0) {
+        jpeg_create_decompress(&info);
+        created = true;
+        attachSource(info, *source, device);
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF); // EXIF
+        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !source->ranOut)
+            header = Header{QSize(int(info.image_width), int(info.image_height)), exifOrientation(info)};
+    } else {
+        header.reset();
+    }
+    if (created)
+        jpeg_destroy_decompress(&info);
+    delete source;
+    return header;
+}
 
 JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, RowObserver *observer)
 {
     Result result;
     jpeg_decompress_struct info{};
     ErrorTrap trap;
-    info.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = errorExit;
-    trap.manager.emit_message = emitMessage;
-    trap.manager.output_message = outputMessage;
+    trapErrors(info, trap);
     // Everything setjmp may come back to is set up before it, and nothing the
     // decode changes afterwards is read after a jump but `result`, which lives
     // outside and is only assigned at the end.
@@ -101,13 +157,7 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         created = true;
-        source->device = &device;
-        source->manager.init_source = initSource;
-        source->manager.fill_input_buffer = fillInputBuffer;
-        source->manager.skip_input_data = skipInputData;
-        source->manager.resync_to_restart = jpeg_resync_to_restart;
-        source->manager.term_source = termSource;
-        info.src = &source->manager;
+        attachSource(info, *source, device);
         jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profile chunks
 
         if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || source->ranOut) {

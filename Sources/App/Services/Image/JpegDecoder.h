@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <optional>
 
 class QIODevice;
 
@@ -42,6 +43,17 @@ public:
     // buffer is freed or handed back. Called once, when started() was.
     virtual void ended(bool decoded) = 0;
 };
+
+struct Header {
+    QSize size;              // as stored, before the orientation
+    int exifOrientation = 0; // 1…8 from the EXIF block; 0 where it gives none
+};
+
+// Reads only the header, from where the device stands: what a picker needs to
+// know before it decodes, without Qt's image plugins (the first use of those
+// in a process looks through every one installed). Nothing when libjpeg
+// cannot read a header there.
+[[nodiscard]] std::optional<Header> readHeader(QIODevice &device);
 
 // Reads the device from where it stands. `scaleNumerator` is M in M/8 (1…8).
 [[nodiscard]] Result decode(QIODevice &device, int scaleNumerator, RowObserver *observer = nullptr);

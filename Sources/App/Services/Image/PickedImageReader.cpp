@@ -46,6 +46,28 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
     return image;
 }
 
+// What Qt's JPEG handler makes of an EXIF orientation.
+QImageIOHandler::Transformations fromExif(int orientation) {
+    switch (orientation) {
+    case 2:
+        return QImageIOHandler::TransformationMirror;
+    case 3:
+        return QImageIOHandler::TransformationRotate180;
+    case 4:
+        return QImageIOHandler::TransformationFlip;
+    case 5:
+        return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6:
+        return QImageIOHandler::TransformationRotate90;
+    case 7:
+        return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8:
+        return QImageIOHandler::TransformationRotate270;
+    default:
+        return QImageIOHandler::TransformationNone;
+    }
+}
+
 } // namespace
 
 PickedImageReader::PickedImageReader(const QString &path)
@@ -54,22 +76,27 @@ PickedImageReader::PickedImageReader(const QString &path)
 {
     if (!m_file.openForReading())
         return;
-    m_reader.setDevice(&m_file);
-    m_reader.setAutoTransform(false);
-    // A JPEG says so in its first bytes. Named, it goes straight to Qt's JPEG
-    // handler; left to be recognised, Qt loads every image plugin it has to
-    // ask each one (two thirds of the header's time in a fresh process).
+    // A JPEG says so in its first bytes, and libjpeg reads its header: Qt's
+    // image plugins are set up only if it has to be decoded by Qt's handler
+    // (their first use in a process looks through every plugin installed,
+    // 3-4 ms, twenty times libjpeg's header read).
     if (m_file.peek(3) == QByteArrayView("\xff\xd8\xff", 3)) {
-        m_reader.setFormat("jpeg");
-        m_reader.setAutoDetectImageFormat(false);
+        const std::optional<JpegDecoder::Header> header = JpegDecoder::readHeader(m_file);
+        if (!header)
+            return;
+        m_format = "jpeg";
+        m_storedSize = header->size;
+        m_transformation = fromExif(header->exifOrientation);
+    } else {
+        setUpQtReader();
+        if (!m_reader.canRead())
+            return;
+        m_format = m_reader.format();
+        m_storedSize = m_reader.size();
+        m_transformation = m_reader.transformation();
     }
-    if (!m_reader.canRead())
-        return;
-    m_format = m_reader.format();
-    m_storedSize = m_reader.size();
     if (m_storedSize.isEmpty() || qint64(m_storedSize.width()) * m_storedSize.height() > maxSourcePixels)
         return;
-    m_transformation = m_reader.transformation();
     m_size = turnsSideways(m_transformation) ? m_storedSize.transposed() : m_storedSize;
     m_readable = true;
 }
@@ -117,6 +144,12 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
         }
     }
     if (image.isNull()) {
+        if (!m_qtReaderSetUp) {
+            // From the top of the file, which the header read has moved past.
+            if (!m_file.seek(0))
+                return std::nullopt;
+            setUpQtReader();
+        }
         if (request.size != m_storedSize)
             m_reader.setScaledSize(request.size);
         if (request.direct)
@@ -141,6 +174,18 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
     return Encoded{std::move(upright), std::move(jpeg)};
 }
 
+void PickedImageReader::setUpQtReader() {
+    m_reader.setDevice(&m_file);
+    m_reader.setAutoTransform(false);
+    if (m_format == "jpeg") {
+        // Named, it goes straight to Qt's JPEG handler; left to be recognised,
+        // Qt would load every image plugin it has to ask each one.
+        m_reader.setFormat("jpeg");
+        m_reader.setAutoDetectImageFormat(false);
+    }
+    m_qtReaderSetUp = true;
+}
+
 // For JPEG, ask for exactly what libjpeg's M/8 scaling gives: the handler then
 // skips its own smoothing pass (and the copy it makes), and the last step is
 // done in place by ImageDownscaler. That works only when the M/8 size is whole
@@ -149,7 +194,8 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
 PickedImageReader::DecodeRequest PickedImageReader::decodeRequest(const QSize &storedTarget) const
 {
     const bool isJpeg = m_format == "jpeg";
-    if (storedTarget == m_storedSize || !m_reader.supportsOption(QImageIOHandler::ScaledSize))
+    // Qt's JPEG handler scales; for other formats, ask the handler set up for the file.
+    if (storedTarget == m_storedSize || (!isJpeg && !m_reader.supportsOption(QImageIOHandler::ScaledSize)))
         return {m_storedSize, isJpeg, 8};
     if (!isJpeg)
         return {storedTarget, false, 8};

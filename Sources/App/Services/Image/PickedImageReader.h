@@ -49,6 +49,9 @@ private:
     };
     [[nodiscard]] DecodeRequest decodeRequest(const QSize &storedTarget) const;
     [[nodiscard]] bool endedTooSoon() const;
+    // Qt's reader on the file from where it stands; for a JPEG only when
+    // libjpeg's own path cannot decode it.
+    void setUpQtReader();
 
     QString m_path;
     WatchedFile m_file;
@@ -58,4 +61,5 @@ private:
     QSize m_size;
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_readable = false;
+    bool m_qtReaderSetUp = false;
 };
