@@ -23,6 +23,11 @@ class TestSettings : public QObject
         QSettings raw(m_path, QSettings::NativeFormat);
         return raw.value(key).toString();
     }
+    QByteArray fileBytes() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     void writeRaw(const QString &key, const QString &text) const
     {
         QSettings raw(m_path, QSettings::NativeFormat);
@@ -176,6 +181,42 @@ private Q_SLOTS:
         nextLaunch.applyFirstRunSwitchOn();
         QCOMPARE(nextLaunch.captionOption.get().isEmoji, false);
         QCOMPARE(nextLaunch.captionOption.get().isHashtags, true);
+    }
+
+    // Writes in a batch are read back at once and reach the file together when
+    // the last batch closes; the first-run switch-on is one such batch.
+    void batchedWritesReachTheFileWhenTheBatchCloses()
+    {
+        UserDefaultService store(m_path);
+        store.idLogo.set(QStringLiteral("AppIcon_1"));
+        QVERIFY(fileBytes().contains("AppIcon_1"));
+        {
+            PreferenceStore batchStore(m_path);
+            const PreferenceStore::Batch outer(batchStore);
+            {
+                const PreferenceStore::Batch inner(batchStore);
+                batchStore.setText(QLatin1String("idLogo"), QStringLiteral("\"AppIcon_2\""));
+                batchStore.setText(QLatin1String("isFirstHome"), QStringLiteral("false"));
+                QCOMPARE(batchStore.text(QLatin1String("idLogo")), QStringLiteral("\"AppIcon_2\""));
+            }
+            // The outer batch is still open. (QSettings in this process would see
+            // the writes from its shared cache: the file is read directly.)
+            const QByteArray onDisk = fileBytes();
+            QVERIFY2(onDisk.contains("AppIcon_1") && !onDisk.contains("isFirstHome"), onDisk.constData());
+        }
+        QVERIFY(fileBytes().contains("AppIcon_2"));
+        QCOMPARE(rawText(QStringLiteral("idLogo")), QStringLiteral("\"AppIcon_2\""));
+        QCOMPARE(rawText(QStringLiteral("isFirstHome")), QStringLiteral("false"));
+
+        store.applyFirstRunSwitchOn(); // the store stays open: nothing flushes on closing it
+        // A copy of the file, which no QSettings in this process has cached.
+        const QString copy = m_path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(m_path, copy));
+        UserDefaultService reread(copy);
+        const CaptionOptionModel option = reread.captionOption.get();
+        QVERIFY(option.didSetSwitchValue);
+        QVERIFY(option.isEmoji);
+        QVERIFY(option.isHashtags);
     }
 
     void corruptFileReadsDefaultsAndIsReplacedByTheNextWrite()

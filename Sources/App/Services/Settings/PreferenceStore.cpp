@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
+#include <utility>
 
 namespace {
 // QSettings guards each write with "<file>.lock", which holds the writer's
@@ -47,7 +48,24 @@ void PreferenceStore::setText(QLatin1String key, const QString &value)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->setValue(QString(key), value);
-    m_settings->sync();
+    if (m_openBatches > 0)
+        m_unflushed = true;
+    else
+        m_settings->sync();
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore &store)
+    : m_store(store)
+{
+    QMutexLocker lock(&m_store.m_mutex);
+    ++m_store.m_openBatches;
+}
+
+PreferenceStore::Batch::~Batch()
+{
+    QMutexLocker lock(&m_store.m_mutex);
+    if (--m_store.m_openBatches == 0 && std::exchange(m_store.m_unflushed, false))
+        m_store.m_settings->sync();
 }
 
 QString PreferenceStore::filePath() const

@@ -17,6 +17,8 @@ void UserDefaultService::applyFirstRunSwitchOn()
 {
     if (captionOption.get().didSetSwitchValue)
         return;
+    // Three changes, one flush: this runs before the first frame.
+    const PreferenceStore::Batch batch(m_store);
     captionOption.change([](CaptionOptionModel &m) { m.didSetSwitchValue = true; });
     captionOption.change([](CaptionOptionModel &m) { m.isEmoji = true; });
     captionOption.change([](CaptionOptionModel &m) { m.isHashtags = true; });

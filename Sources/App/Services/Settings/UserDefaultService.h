@@ -19,7 +19,8 @@ public:
     static QString defaultFilePath();
 
     // On the first run the emoji and hashtag switches start on; afterwards they
-    // keep whatever the user chose. Three successive writes, as separate changes.
+    // keep whatever the user chose. Three successive writes, as separate changes,
+    // on disk together when this returns.
     void applyFirstRunSwitchOn();
 
     [[nodiscard]] QString filePath() const { return m_store.filePath(); }
