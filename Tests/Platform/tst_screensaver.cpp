@@ -101,6 +101,30 @@ private Q_SLOTS:
         withdraw();
     }
 
+    // The app makes its window hidden and shows it once the first screen is in
+    // place: coming to the front is not a trip through the background.
+    void showingTheWindowAtLaunchIsNoTripToTheBackground()
+    {
+        DesktopPlatform platform(QSizeF(393, 852));
+        QSignalSpy background(&platform, &Platform::didEnterBackground);
+        QSignalSpy resign(&platform, &Platform::willResignActive);
+        QQmlApplicationEngine engine;
+        platform.attachToEngine(engine);
+        engine.loadData("import QtQuick\nWindow { width: 200; height: 300 }");
+        auto *window = qobject_cast<QWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(!platform.isInBackground());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!platform.isInBackground());
+        QCOMPARE(background.count(), 0);
+        QCOMPARE(resign.count(), 0);
+
+        window->hide(); // once it has been on screen, hiding it is the background
+        QTRY_VERIFY(platform.isInBackground());
+        QCOMPARE(background.count(), 1);
+    }
+
     // A minimised window is in the background: the screen saver may come back.
     void aMinimisedWindowGivesTheScreenSaverBack()
     {

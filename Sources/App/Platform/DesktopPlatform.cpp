@@ -127,6 +127,13 @@ void DesktopPlatform::updatePresence()
     for (const QPointer<QWindow> &window : std::as_const(m_windows)) {
         if (!window)
             continue;
+        // A window not yet shown is one the app is still setting up: showing
+        // it (its state changes first, then its visibility) is no trip
+        // through the background.
+        if (window->isVisible() && !m_shownWindows.contains(window))
+            m_shownWindows.append(window);
+        if (!m_shownWindows.contains(window))
+            continue;
         anyWatched = true;
         if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
             anyOnScreen = true;

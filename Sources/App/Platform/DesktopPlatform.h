@@ -75,4 +75,5 @@ private:
     PhotoLibraryModel *m_photoLibrary;
     ScreenSaverInhibitor *m_screenSaver;
     QList<QPointer<QWindow>> m_windows;
+    QList<QPointer<QWindow>> m_shownWindows; // those of m_windows that have been on screen
 };
