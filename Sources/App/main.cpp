@@ -2,6 +2,7 @@
 
 #include "Bases/ImageAtlasSize.h"
 #include "Bases/Reactive/Scheduler.h"
+#include "Platform/AfterFirstFrame.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/DesktopPlatform.h"
 #include "Platform/FirstFrameReport.h"
@@ -49,6 +50,9 @@ QSize parseSize(const QString &text, QSize fallback)
 
 // Exit codes of a second launch that handed its URL to the running app.
 enum SecondLaunch { Delivered = 0, Refused = 3 };
+
+// A window that never draws (never exposed) still registers the desktop entry by then.
+constexpr int RegistrationLatestMs = 3000;
 
 void saveScreenshotLater(AppDelegate &delegate, const QString &file, int delayMs)
 {
@@ -158,11 +162,15 @@ int main(int argc, char *argv[])
     if (const QString icon = DesktopIntegration::iconResource(alternateIcon); !icon.isEmpty())
         QGuiApplication::setWindowIcon(QIcon(icon));
     // An installed app has its desktop entry from the package; a run from a
-    // build folder registers itself in the user's data folder.
+    // build folder registers itself in the user's data folder, once the
+    // splash is on screen (three files written and synced to disk).
     if (!DesktopIntegration::isInstalled(QCoreApplication::applicationFilePath())) {
-        DesktopIntegration::install(QCoreApplication::applicationFilePath(), alternateIcon);
-        std::fprintf(stderr, "Quillora: running from a build folder: desktop entry and vexlo: handler registered "
-                             "in the user's data folder\n");
+        AfterFirstFrame::run(delegate.window(), RegistrationLatestMs, [&services] {
+            // The icon as it is by then: the user may have picked another.
+            DesktopIntegration::install(QCoreApplication::applicationFilePath(), services.userDefault().idLogo.get());
+            std::fprintf(stderr, "Quillora: running from a build folder: desktop entry and vexlo: handler "
+                                 "registered in the user's data folder\n");
+        });
     }
     if (!url.isEmpty())
         delegate.openURL(url);
