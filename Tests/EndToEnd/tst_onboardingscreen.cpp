@@ -1,5 +1,6 @@
 #include "Bases/NavigationController.h"
 #include "App/AppDelegate.h"
+#include "Bases/AssetImageProvider.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/ScreenItems.h"
@@ -26,7 +27,11 @@ private Q_SLOTS:
     {
         TestApp app(TestApp::completeConfig());
         AppDelegate delegate(*app.services, AppDelegate::Options{true, 0, QSize(393, 852)});
+        const int takenAhead = AssetImageProvider::picturesTakenAhead();
         QVERIFY(delegate.didFinishLaunching());
+        // The splash's picture, drawn on a worker thread while the window
+        // loaded, is the one the splash asked for.
+        QCOMPARE(AssetImageProvider::picturesTakenAhead(), takenAhead + 1);
         QQuickWindow *window = delegate.window();
         const auto splashPictures = [window] {
             return ScreenItems::findAll(window->contentItem(), QStringLiteral("rootImageView"));

@@ -16,9 +16,11 @@
 #include "Views/Root/RootViewController.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QThread>
 
 AppDelegate::AppDelegate(AppServices &services, Options options, QObject *parent)
@@ -56,8 +58,13 @@ bool AppDelegate::didFinishLaunching()
     if (m_options.launchHoldMs > 0)
         QThread::msleep(ulong(m_options.launchHoldMs));
 
-    // 4. The window.
+    // 4. The window. The splash's picture is drawn on a worker thread while
+    //    the window's QML loads.
     if (m_options.createWindow) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        AssetImageProvider::drawAhead(QLatin1String(RootViewController::SplashPictureName),
+                                      RootViewController::splashPictureRequest(
+                                          m_options.windowSize, screen ? screen->devicePixelRatio() : 1.0));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));

@@ -1,10 +1,62 @@
 #include "Bases/AssetImageProvider.h"
 
+#include "Services/Image/PopulatedImage.h"
+
 #include <QFile>
+#include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The one picture drawn ahead, between the worker that draws it and the
+// request that takes it.
+struct PictureAhead
+{
+    QMutex mutex;
+    QWaitCondition drawn;
+    QString id;
+    QSize requestedSize;
+    bool pending = false; // a picture is ahead, drawn or being drawn
+    bool done = false;
+    QImage image;
+    QSize naturalSize;
+    int taken = 0;
+};
+
+PictureAhead &pictureAhead()
+{
+    static PictureAhead ahead;
+    return ahead;
+}
+
+// The picture drawn ahead for this request, waiting for the worker if need
+// be; nothing when none was drawn for it (one for the same id is dropped).
+std::optional<QImage> takeAhead(const QString &id, const QSize &requestedSize, QSize *naturalSize)
+{
+    PictureAhead &ahead = pictureAhead();
+    QMutexLocker lock(&ahead.mutex);
+    if (!ahead.pending || ahead.id != id)
+        return std::nullopt;
+    while (!ahead.done)
+        ahead.drawn.wait(&ahead.mutex);
+    ahead.pending = false;
+    QImage image = std::exchange(ahead.image, QImage());
+    if (ahead.requestedSize != requestedSize)
+        return std::nullopt;
+    ++ahead.taken;
+    if (naturalSize)
+        *naturalSize = ahead.naturalSize;
+    return image;
+}
+
+} // namespace
 
 AssetImageProvider::AssetImageProvider()
     : QQuickImageProvider(QQuickImageProvider::Image)
@@ -14,10 +66,42 @@ AssetImageProvider::AssetImageProvider()
 QImage AssetImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     QSize natural;
-    QImage image = render(id, requestedSize, &natural);
+    std::optional<QImage> ahead = takeAhead(id, requestedSize, &natural);
+    QImage image = ahead ? std::move(*ahead) : render(id, requestedSize, &natural);
     if (size)
         *size = natural;
     return image;
+}
+
+void AssetImageProvider::drawAhead(const QString &id, const QSize &requestedSize)
+{
+    PictureAhead &ahead = pictureAhead();
+    {
+        QMutexLocker lock(&ahead.mutex);
+        if (ahead.pending)
+            return;
+        ahead.id = id;
+        ahead.requestedSize = requestedSize;
+        ahead.pending = true;
+        ahead.done = false;
+    }
+    QThreadPool::globalInstance()->start([id, requestedSize] {
+        QSize natural;
+        QImage image = render(id, requestedSize, &natural);
+        PictureAhead &ahead = pictureAhead();
+        QMutexLocker lock(&ahead.mutex);
+        ahead.image = std::move(image);
+        ahead.naturalSize = natural;
+        ahead.done = true;
+        ahead.drawn.wakeAll();
+    });
+}
+
+int AssetImageProvider::picturesTakenAhead()
+{
+    PictureAhead &ahead = pictureAhead();
+    QMutexLocker lock(&ahead.mutex);
+    return ahead.taken;
 }
 
 QImage AssetImageProvider::render(const QString &id, const QSize &requestedSize, QSize *naturalSize)
@@ -61,10 +145,18 @@ QImage AssetImageProvider::render(const QString &id, const QSize &requestedSize,
     if (qint64(target.width()) * target.height() > qint64(8192) * 8192)
         return QImage();
 
-    QImage image(target, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return QImage();
-    image.fill(Qt::transparent);
+    // A large picture's memory mapped in at once, already zero (transparent):
+    // page by page, as the painter first touches it, costs several times more.
+    constexpr qint64 populateFrom = 256 * 1024;
+    QImage image;
+    if (qint64(target.width()) * target.height() * 4 >= populateFrom)
+        image = PopulatedImage::allocate(target, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        image = QImage(target, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return QImage();
+        image.fill(Qt::transparent);
+    }
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(target)));
     painter.end();

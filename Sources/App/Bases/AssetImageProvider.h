@@ -20,4 +20,12 @@ public:
     // The picture for an id, or a null image for a name that is not one of the
     // app's pictures. `naturalSize` receives the picture's own size.
     [[nodiscard]] static QImage render(const QString &id, const QSize &requestedSize, QSize *naturalSize = nullptr);
+
+    // Starts drawing a picture on a worker thread, for a request expected
+    // soon (the splash's, while the window's QML loads). The request for
+    // exactly that id and size takes it, waiting for it if need be; any other
+    // request for the id drops it. One picture ahead at a time.
+    static void drawAhead(const QString &id, const QSize &requestedSize);
+    // How many requests in this process a picture drawn ahead has served.
+    [[nodiscard]] static int picturesTakenAhead();
 };

@@ -10,11 +10,21 @@
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 RootViewController::RootViewController(AppServices &services, QObject *parent)
     : BaseViewController(services, parent)
     , userDefault(services.userDefault())
 {
+}
+
+QSize RootViewController::splashPictureRequest(const QSize &windowSize, qreal devicePixelRatio)
+{
+    const double width = windowSize.width();
+    const double height = 500.0 * width / 393.0; // Theme.k = window width / 393
+    return QSize(std::max(1, int(std::ceil(width * devicePixelRatio))),
+                 std::max(1, int(std::ceil(height * devicePixelRatio))));
 }
 
 QUrl RootViewController::viewSource() const

@@ -20,6 +20,13 @@ public:
     explicit RootViewController(AppServices &services, QObject *parent = nullptr);
     [[nodiscard]] QUrl viewSource() const override;
 
+    // The splash's picture as RootView asks the "assets" image provider for
+    // it in a window of this size (the full width, 500 × k high, in device
+    // pixels): its name and sourceSize. For drawing it ahead while the window
+    // loads; a test holds this to what the view asks.
+    static constexpr const char *SplashPictureName = "splash_image";
+    [[nodiscard]] static QSize splashPictureRequest(const QSize &windowSize, qreal devicePixelRatio);
+
 protected:
     void setupRx() override;
 
