@@ -181,7 +181,8 @@ QByteArray ImageFixtures::gif(const QImage &image)
     return out;
 }
 
-QByteArray ImageFixtures::withSegment(const QByteArray &jpeg, int marker, const QByteArray &payload) {
+QByteArray ImageFixtures::withSegment(const QByteArray &jpeg, int marker, const QByteArray &payload)
+{
     qsizetype at = 2;
     if (jpeg.size() > 6 && uchar(jpeg[2]) == 0xff && uchar(jpeg[3]) == 0xe0)
         at = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));

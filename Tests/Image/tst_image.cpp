@@ -653,13 +653,15 @@ private Q_SLOTS:
     // come out as Qt reads it, for well-formed and broken EXIF blocks alike.
     // One exception: an Exif block behind another APP1 segment (XMP) counts,
     // as in browsers; Qt's handler looks at the first APP1 segment only.
-    void exifIsReadAsQtReadsIt_data() {
+    void exifIsReadAsQtReadsIt_data()
+    {
         QTest::addColumn<QList<QByteArray>>("app1");   // payloads, in file order
         QTest::addColumn<QList<QByteArray>>("qtGets"); // what Qt reads for the same picture (empty: the same)
 
         // A TIFF block in either byte order: directories of (tag, type, count,
         // value) entries, each pointing to the next (0 ends; -1: right after it).
-        struct Entry {
+        struct Entry
+        {
             quint16 tag, type;
             quint32 count, value;
         };
@@ -691,25 +693,18 @@ private Q_SLOTS:
             return QByteArray("Exif\0\0", 6) + out;
         };
         const Entry make{0x010f, 2, 4, 0x41424300};
-        const auto orientation = [](quint32 v) {
-            return Entry{0x0112, 3, 1, v};
-        };
+        const auto orientation = [](quint32 v) { return Entry{0x0112, 3, 1, v}; };
 
-        QTest::newRow("big-endian") << QList<QByteArray>{tiff(false, {{make, orientation(6)}})}
-                                    << QList<QByteArray>{};
-        QTest::newRow("little-endian")
-            << QList<QByteArray>{tiff(true, {{orientation(3)}})} << QList<QByteArray>{};
+        QTest::newRow("big-endian") << QList<QByteArray>{tiff(false, {{make, orientation(6)}})} << QList<QByteArray>{};
+        QTest::newRow("little-endian") << QList<QByteArray>{tiff(true, {{orientation(3)}})} << QList<QByteArray>{};
         QTest::newRow("little-endian, after other tags")
             << QList<QByteArray>{tiff(true, {{make, make, orientation(8)}})} << QList<QByteArray>{};
         QTest::newRow("in the second directory")
             << QList<QByteArray>{tiff(true, {{make}, {orientation(5)}})} << QList<QByteArray>{};
-        QTest::newRow("none given") << QList<QByteArray>{tiff(false, {{make}, {make}})}
-                                    << QList<QByteArray>{};
+        QTest::newRow("none given") << QList<QByteArray>{tiff(false, {{make}, {make}})} << QList<QByteArray>{};
         for (const quint32 v : {0u, 9u, 0x0106u})
-            QTest::addRow("value %u", v)
-                << QList<QByteArray>{tiff(true, {{orientation(v)}})} << QList<QByteArray>{};
-        QTest::newRow("as a LONG") << QList<QByteArray>{tiff(true, {{Entry{0x0112, 4, 1, 6}}})}
-                                   << QList<QByteArray>{};
+            QTest::addRow("value %u", v) << QList<QByteArray>{tiff(true, {{orientation(v)}})} << QList<QByteArray>{};
+        QTest::newRow("as a LONG") << QList<QByteArray>{tiff(true, {{Entry{0x0112, 4, 1, 6}}})} << QList<QByteArray>{};
         QTest::newRow("two values") << QList<QByteArray>{tiff(false, {{Entry{0x0112, 3, 2, 6}}})}
                                     << QList<QByteArray>{};
         QTest::newRow("first directory past the end")
@@ -718,20 +713,17 @@ private Q_SLOTS:
             << QList<QByteArray>{tiff(true, {{orientation(6)}}, 4)} << QList<QByteArray>{};
         QTest::newRow("next directory past the end")
             << QList<QByteArray>{tiff(true, {{make}}, 8, 4000)} << QList<QByteArray>{};
-        QTest::newRow("directories in a loop")
-            << QList<QByteArray>{tiff(false, {{make}}, 8, 8)} << QList<QByteArray>{};
+        QTest::newRow("directories in a loop") << QList<QByteArray>{tiff(false, {{make}}, 8, 8)} << QList<QByteArray>{};
         QByteArray cut = tiff(true, {{make, make, orientation(6)}});
-        QTest::newRow("entries cut short")
-            << QList<QByteArray>{cut.left(6 + 8 + 2 + 12 + 5)} << QList<QByteArray>{};
+        QTest::newRow("entries cut short") << QList<QByteArray>{cut.left(6 + 8 + 2 + 12 + 5)} << QList<QByteArray>{};
         QByteArray wrongMagic = tiff(false, {{orientation(6)}});
         wrongMagic[6 + 3] = 0x2b;
         QTest::newRow("not a TIFF header") << QList<QByteArray>{wrongMagic} << QList<QByteArray>{};
         QTest::newRow("no Exif signature")
             << QList<QByteArray>{tiff(true, {{orientation(6)}}).replace(0, 4, "Exig")} << QList<QByteArray>{};
-        QTest::newRow("XMP ahead of it")
-            << QList<QByteArray>{QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42),
-                                 tiff(false, {{orientation(7)}})}
-            << QList<QByteArray>{tiff(false, {{orientation(7)}})};
+        const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42);
+        QTest::newRow("XMP ahead of it") << QList<QByteArray>{xmp, tiff(false, {{orientation(7)}})}
+                                         << QList<QByteArray>{tiff(false, {{orientation(7)}})};
         QTest::newRow("two Exif blocks")
             << QList<QByteArray>{tiff(false, {{orientation(6)}}), tiff(true, {{orientation(3)}})}
             << QList<QByteArray>{};
@@ -740,7 +732,8 @@ private Q_SLOTS:
             << QList<QByteArray>{};
     }
 
-    void exifIsReadAsQtReadsIt() {
+    void exifIsReadAsQtReadsIt()
+    {
         QFETCH(QList<QByteArray>, app1);
         QFETCH(QList<QByteArray>, qtGets);
         const QByteArray plain = encoded(quadrants(QSize(64, 32), fourColors), "jpeg", 95);

@@ -7,11 +7,13 @@
 
 // Launch work held back until the window has drawn: not before its first
 // frame, once after it, and by the deadline when the window never draws.
-class TestAfterFirstFrame : public QObject {
+class TestAfterFirstFrame : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
-    void runsOnceAfterTheFirstFrame() {
+    void runsOnceAfterTheFirstFrame()
+    {
         QQuickWindow window;
         window.resize(200, 300);
         int runs = 0;
@@ -35,7 +37,8 @@ private Q_SLOTS:
         QCOMPARE(runs, 1);
     }
 
-    void aWindowThatNeverDrawsRunsItByTheDeadline() {
+    void aWindowThatNeverDrawsRunsItByTheDeadline()
+    {
         QQuickWindow window; // never shown
         int runs = 0;
         AfterFirstFrame::run(&window, 50, [&runs] { ++runs; });
@@ -49,7 +52,8 @@ private Q_SLOTS:
         QCOMPARE(runs, 1);
     }
 
-    void withoutAWindowItRunsAtOnce() {
+    void withoutAWindowItRunsAtOnce()
+    {
         int runs = 0;
         AfterFirstFrame::run(nullptr, 60000, [&runs] { ++runs; });
         QCOMPARE(runs, 1);

@@ -62,9 +62,9 @@ bool AppDelegate::didFinishLaunching()
     //    the window's QML loads.
     if (m_options.createWindow) {
         const QScreen *screen = QGuiApplication::primaryScreen();
-        AssetImageProvider::drawAhead(QLatin1String(RootViewController::SplashPictureName),
-                                      RootViewController::splashPictureRequest(
-                                          m_options.windowSize, screen ? screen->devicePixelRatio() : 1.0));
+        AssetImageProvider::drawAhead(
+            QLatin1String(RootViewController::SplashPictureName),
+            RootViewController::splashPictureRequest(m_options.windowSize, screen ? screen->devicePixelRatio() : 1.0));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));

@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <memory>
 
-void AfterFirstFrame::run(QQuickWindow *window, int latestMs, std::function<void()> work) {
+void AfterFirstFrame::run(QQuickWindow *window, int latestMs, std::function<void()> work)
+{
     if (!window) {
         work();
         return;

@@ -6,15 +6,19 @@ namespace {
 
 // Reads fixed-size numbers in the block's byte order; any read past its end
 // fails the reader for good.
-class TiffReader {
+class TiffReader
+{
 public:
     TiffReader(QByteArrayView data, bool littleEndian)
         : m_data(data)
-        , m_little(littleEndian) {}
+        , m_little(littleEndian)
+    {
+    }
 
     [[nodiscard]] bool ok() const { return m_ok; }
     [[nodiscard]] qsizetype size() const { return m_data.size(); }
-    void seek(qsizetype at) {
+    void seek(qsizetype at)
+    {
         if (at < 0 || at > m_data.size())
             m_ok = false;
         else
@@ -24,7 +28,8 @@ public:
     quint32 u32() { return quint32(read(4)); }
 
 private:
-    quint64 read(int bytes) {
+    quint64 read(int bytes)
+    {
         if (!m_ok || m_data.size() - m_at < bytes) {
             m_ok = false;
             return 0;
@@ -48,7 +53,8 @@ constexpr int MaxDirectories = 10; // EXIF has at most 5; room for extensions, n
 
 } // namespace
 
-int ExifOrientation::fromTiff(QByteArrayView tiff) {
+int ExifOrientation::fromTiff(QByteArrayView tiff)
+{
     bool little = false;
     if (tiff.startsWith(QByteArrayView("II\x2a\x00", 4)))
         little = true;

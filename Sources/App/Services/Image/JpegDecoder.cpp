@@ -82,7 +82,8 @@ void emitMessage(j_common_ptr, int) {}
 
 void outputMessage(j_common_ptr) {}
 
-void attachSource(jpeg_decompress_struct &info, DeviceSource &source, QIODevice &device) {
+void attachSource(jpeg_decompress_struct &info, DeviceSource &source, QIODevice &device)
+{
     source.device = &device;
     source.manager.init_source = initSource;
     source.manager.fill_input_buffer = fillInputBuffer;
@@ -92,7 +93,8 @@ void attachSource(jpeg_decompress_struct &info, DeviceSource &source, QIODevice 
     info.src = &source.manager;
 }
 
-void trapErrors(jpeg_decompress_struct &info, ErrorTrap &trap) {
+void trapErrors(jpeg_decompress_struct &info, ErrorTrap &trap)
+{
     info.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = errorExit;
     trap.manager.emit_message = emitMessage;
@@ -102,23 +104,24 @@ void trapErrors(jpeg_decompress_struct &info, ErrorTrap &trap) {
 // The orientation in the first Exif block. Qt's handler looks at the first
 // APP1 segment only; an Exif block behind an XMP one counts here, as it does
 // in browsers.
-int exifOrientation(const jpeg_decompress_struct &info) {
+int exifOrientation(const jpeg_decompress_struct &info)
+{
     static constexpr char exifHeader[] = "Exif\0"; // with its terminating zero, "Exif\0\0"
     constexpr unsigned headerLength = sizeof exifHeader;
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-        if (marker->marker != JPEG_APP0 + 1 || marker->data_length <= headerLength ||
-            std::memcmp(marker->data, exifHeader, headerLength) != 0)
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length <= headerLength
+            || std::memcmp(marker->data, exifHeader, headerLength) != 0)
             continue;
-        return ExifOrientation::fromTiff(
-            QByteArrayView(reinterpret_cast<const char *>(marker->data) + headerLength,
-                           qsizetype(marker->data_length - headerLength)));
+        return ExifOrientation::fromTiff(QByteArrayView(reinterpret_cast<const char *>(marker->data) + headerLength,
+                                                        qsizetype(marker->data_length - headerLength)));
     }
     return 0;
 }
 
 } // namespace
 
-std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device) {
+std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device)
+{
     jpeg_decompress_struct info{};
     ErrorTrap trap;
     trapErrors(info, trap);

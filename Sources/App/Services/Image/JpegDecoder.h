@@ -44,7 +44,8 @@ public:
     virtual void ended(bool decoded) = 0;
 };
 
-struct Header {
+struct Header
+{
     QSize size;              // as stored, before the orientation
     int exifOrientation = 0; // 1…8 from the EXIF block; 0 where it gives none
 };

@@ -47,24 +47,17 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
 }
 
 // What Qt's JPEG handler makes of an EXIF orientation.
-QImageIOHandler::Transformations fromExif(int orientation) {
+QImageIOHandler::Transformations fromExif(int orientation)
+{
     switch (orientation) {
-    case 2:
-        return QImageIOHandler::TransformationMirror;
-    case 3:
-        return QImageIOHandler::TransformationRotate180;
-    case 4:
-        return QImageIOHandler::TransformationFlip;
-    case 5:
-        return QImageIOHandler::TransformationFlipAndRotate90;
-    case 6:
-        return QImageIOHandler::TransformationRotate90;
-    case 7:
-        return QImageIOHandler::TransformationMirrorAndRotate90;
-    case 8:
-        return QImageIOHandler::TransformationRotate270;
-    default:
-        return QImageIOHandler::TransformationNone;
+    case 2: return QImageIOHandler::TransformationMirror;
+    case 3: return QImageIOHandler::TransformationRotate180;
+    case 4: return QImageIOHandler::TransformationFlip;
+    case 5: return QImageIOHandler::TransformationFlipAndRotate90;
+    case 6: return QImageIOHandler::TransformationRotate90;
+    case 7: return QImageIOHandler::TransformationMirrorAndRotate90;
+    case 8: return QImageIOHandler::TransformationRotate270;
+    default: return QImageIOHandler::TransformationNone;
     }
 }
 
@@ -174,7 +167,8 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
     return Encoded{std::move(upright), std::move(jpeg)};
 }
 
-void PickedImageReader::setUpQtReader() {
+void PickedImageReader::setUpQtReader()
+{
     m_reader.setDevice(&m_file);
     m_reader.setAutoTransform(false);
     if (m_format == "jpeg") {
