@@ -1,9 +1,9 @@
 #include "Platform/AfterFirstFrame.h"
 
-#include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 void AfterFirstFrame::run(QQuickWindow *window, int latestMs, std::function<void()> work)
 {

@@ -112,7 +112,7 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
     QImage image;
     QByteArray jpeg;
     // A JPEG scaled down goes through libjpeg-turbo's fast path, on a file of
-    // its own (Qt's handler keeps its place in this one), and is scaled the
+    // its own (the fallback below reads this one from the top), and is scaled the
     // rest of the way (and encoded, when that is the last step) on a second
     // thread as its rows come. One in a colour model that path does not take
     // falls back to Qt's handler.
