@@ -9,7 +9,9 @@
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 #include "Views/Root/RootViewController.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -79,6 +81,48 @@ private Q_SLOTS:
         QTRY_COMPARE(console.linesStartingWith(QStringLiteral("========= Deinit ")).size(), 2);
         QTest::qWait(600); // after the transition the view is still there
         QVERIFY(home->view()->isVisible() && home->view()->parentItem() != nullptr);
+    }
+
+    // The first run's switches are on at once, and on disk once the window
+    // has drawn: before, the file is not rewritten (a synced write the first
+    // frame would wait for).
+    void firstRunSwitchesReachTheDiskAfterTheFirstFrame()
+    {
+        TestApp app(TestApp::completeConfig());
+        app.store().isFirstOpen.set(false); // flushed at once, as before
+        const auto onDisk = [&app] {
+            // A copy of the file: QSettings in this process would answer from its shared cache.
+            const QString copy = app.settingsPath() + QStringLiteral(".copy");
+            QFile::remove(copy);
+            if (!QFile::copy(app.settingsPath(), copy))
+                return CaptionOptionModel{};
+            return UserDefaultService(copy).captionOption.get();
+        };
+        AppDelegate delegate(*app.services, AppDelegate::Options{true, 0, QSize(393, 852)});
+        QVERIFY(delegate.didFinishLaunching());
+        QQuickWindow *window = delegate.window();
+        QVERIFY(app.store().captionOption.get().isEmoji);
+        QVERIFY(app.store().captionOption.get().isHashtags);
+        QVERIFY(!onDisk().didSetSwitchValue);
+
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QTRY_VERIFY(onDisk().didSetSwitchValue);
+        QVERIFY(!frames.isEmpty());
+        const CaptionOptionModel stored = onDisk();
+        QVERIFY(stored.isEmoji && stored.isHashtags);
+    }
+
+    // Closed before its first frame, the app still leaves the switches on disk.
+    void firstRunSwitchesReachTheDiskWhenTheAppEndsFirst()
+    {
+        TestApp app(TestApp::completeConfig());
+        {
+            AppDelegate delegate(*app.services, AppDelegate::Options{true, 0, QSize(393, 852)});
+            QVERIFY(delegate.didFinishLaunching());
+        }
+        const QString copy = app.settingsPath() + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(app.settingsPath(), copy));
+        QVERIFY(UserDefaultService(copy).captionOption.get().isEmoji);
     }
 };
 

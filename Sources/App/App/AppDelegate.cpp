@@ -4,6 +4,7 @@
 #include "Bases/AssetImageProvider.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Bases/ShadowImageProvider.h"
+#include "Platform/AfterFirstFrame.h"
 #include "Platform/Platform.h"
 #include "Services/Analytics/AnalyticService.h"
 #include "App/AppServices.h"
@@ -35,6 +36,7 @@ AppDelegate::AppDelegate(AppServices &services, Options options, QObject *parent
 
 AppDelegate::~AppDelegate()
 {
+    m_launchWrites.reset(); // held writes reach the disk
     // Screens go before the engine that made their views.
     m_navigation.reset();
     m_engine.reset();
@@ -98,8 +100,13 @@ bool AppDelegate::didFinishLaunching()
         AnalyticService::logEvent(Event::qv_first_open);
     }
 
-    // 6. On the first run the emoji and hashtag switches start on.
+    // 6. On the first run the emoji and hashtag switches start on. The disk
+    //    sees them once the first frame is out: a flush is a synced rewrite
+    //    of the file, and should the app end before it, the next launch
+    //    switches them on again.
+    m_launchWrites = userDefault.holdWrites();
     userDefault.applyFirstRunSwitchOn();
+    AfterFirstFrame::run(window(), LaunchWritesLatestMs, [this] { m_launchWrites.reset(); });
 
     // 7-8. The splash as the only screen, bar hidden; then the window shows.
     m_navigation->setNavigationBarHidden(true);

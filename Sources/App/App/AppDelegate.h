@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Settings/PreferenceStore.h"
+
 #include <QObject>
 #include <QSize>
 #include <memory>
@@ -26,6 +28,9 @@ public:
     // After the screens settle (a transition ended, a sheet went), this long
     // for the window to draw without what left, then freed memory goes back.
     static constexpr int MemoryReleaseDelayMs = 500;
+    // Preference writes of the launch reach the disk after the first frame,
+    // or this long after launching should the window never draw.
+    static constexpr int LaunchWritesLatestMs = 3000;
 
     AppDelegate(AppServices &services, Options options, QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -49,5 +54,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<NavigationController> m_navigation;
     std::unique_ptr<DeeplinkCoordinatorProtocol> m_deeplinkCoordinator;
+    // Open from the first-run writes until the first frame is out.
+    std::unique_ptr<PreferenceStore::Batch> m_launchWrites;
     bool m_memoryReleasePending = false;
 };

@@ -13,6 +13,11 @@ QString UserDefaultService::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.conf");
 }
 
+std::unique_ptr<PreferenceStore::Batch> UserDefaultService::holdWrites()
+{
+    return std::make_unique<PreferenceStore::Batch>(m_store);
+}
+
 void UserDefaultService::applyFirstRunSwitchOn()
 {
     if (captionOption.get().didSetSwitchValue)

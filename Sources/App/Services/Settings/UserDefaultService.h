@@ -5,6 +5,7 @@
 #include "Services/Settings/UserDefaultWrapper.h"
 
 #include <QObject>
+#include <memory>
 
 // The app's only persistent state: a few flags and three small records, each
 // stored as JSON text under its key (see Key). One instance is shared by the
@@ -22,6 +23,11 @@ public:
     // keep whatever the user chose. Three successive writes, as separate changes,
     // on disk together when this returns.
     void applyFirstRunSwitchOn();
+
+    // While the returned batch lives, writes are read back at once but reach
+    // the file together when it goes (see PreferenceStore::Batch). It must go
+    // before this service does.
+    [[nodiscard]] std::unique_ptr<PreferenceStore::Batch> holdWrites();
 
     [[nodiscard]] QString filePath() const { return m_store.filePath(); }
     // The raw stored text of an entry, or nothing: for diagnostics and tests.
