@@ -242,6 +242,57 @@ private Q_SLOTS:
         QCOMPARE_NE(model, QStringLiteral("from-an-older-build"));
     }
 
+    // A second start that reads what the cache already holds leaves its files
+    // alone, unless what it read renews them: a bundled document is always
+    // read again (its fetch time never counts), a file only once it expired
+    // (then its fetch time does).
+    void cacheFilesAreWrittenOnlyWhenTheyChange_data()
+    {
+        QTest::addColumn<bool>("bundled");
+        QTest::addColumn<QByteArray>("secondDocument");
+        QTest::addColumn<bool>("fetchedRewritten");
+        QTest::addColumn<bool>("activeRewritten");
+        QTest::newRow("bundled, as before") << true << QByteArray() << false << false;
+        QTest::newRow("file, as before, expired") << false << greeting(QStringLiteral("one")) << true << false;
+        QTest::newRow("file, changed") << false << greeting(QStringLiteral("two")) << true << true;
+    }
+
+    void cacheFilesAreWrittenOnlyWhenTheyChange()
+    {
+        QFETCH(bool, bundled);
+        QFETCH(QByteArray, secondDocument);
+        QFETCH(bool, fetchedRewritten);
+        QFETCH(bool, activeRewritten);
+        const QUrl source = bundled ? QUrl(QStringLiteral("qrc:/config/default_config.json")) : QUrl();
+        {
+            RemoteConfigClientImpl client(m_network, options(source));
+            QCOMPARE(fetchNow(client), std::nullopt);
+            activateNow(client);
+        }
+        const QString fetchedFile = QDir(storage()).filePath(QStringLiteral("remote-config-fetched.json"));
+        const QString activeFile = QDir(storage()).filePath(QStringLiteral("remote-config-active.json"));
+        const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        for (const QString &path : {fetchedFile, activeFile}) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(path));
+            QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        if (!bundled)
+            writeConfig(secondDocument);
+
+        m_now += 3600; // past the expiration
+        RemoteConfigClientImpl client(m_network, options(source));
+        QCOMPARE(fetchNow(client), std::nullopt);
+        activateNow(client);
+        QCOMPARE(QFileInfo(fetchedFile).lastModified() != longAgo, fetchedRewritten);
+        QCOMPARE(QFileInfo(activeFile).lastModified() != longAgo, activeRewritten);
+
+        // What the files hold is what the client holds: a third start sees it.
+        RemoteConfigClientImpl third(m_network, options(source));
+        QCOMPARE(third.stringValue(QStringLiteral("greeting")), client.stringValue(QStringLiteral("greeting")));
+        QVERIFY(!client.stringValue(bundled ? QStringLiteral("server_model") : QStringLiteral("greeting")).isEmpty());
+    }
+
     void badFilesFailAndKeepTheFetchedValues_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: the file is removed

@@ -20,7 +20,14 @@ RemoteConfigClientImpl::RemoteConfigClientImpl(QNetworkAccessManager &network, R
     // Values and validator of another source say nothing about this one.
     if (m_fetched && m_fetched->source != m_options.source.toString())
         m_fetched.reset();
+    m_fetchedOnDisk = m_fetched.has_value();
     m_active = m_cache.loadActive();
+    m_activeOnDisk = true; // what the file holds, or nothing as a missing file does
+}
+
+bool RemoteConfigClientImpl::isBundled() const
+{
+    return m_options.source.scheme() == QLatin1String("qrc");
 }
 
 RemoteConfigClientImpl::~RemoteConfigClientImpl()
@@ -56,7 +63,7 @@ bool RemoteConfigClientImpl::isFresh(qint64 expirationSeconds) const
         return false;
     // A document compiled into the app is read fresh every time: a copy kept
     // from an earlier build would outlive an upgrade of the app.
-    if (m_options.source.scheme() == QLatin1String("qrc"))
+    if (isBundled())
         return false;
     const qint64 age = now() - m_fetched->fetchedAt;
     if (age < 0 || age >= std::max(expirationSeconds, m_minimumFetchInterval))
@@ -124,7 +131,7 @@ std::optional<Error> RemoteConfigClientImpl::store(const Result<SourceReply> &re
         m_fetched->fetchedAt = now();
         if (!etag.isEmpty())
             m_fetched->etag = etag;
-        m_cache.saveFetched(*m_fetched);
+        m_fetchedOnDisk = m_cache.saveFetched(*m_fetched);
         return std::nullopt;
     };
 
@@ -142,17 +149,25 @@ std::optional<Error> RemoteConfigClientImpl::store(const Result<SourceReply> &re
     fetched.etag = reply.value().etag;
     if (document.value().kind == ConfigDocument::Kind::Entries)
         fetched.entries = std::move(document.value().entries);
+    // The bundled document read again at each start usually holds what the
+    // cache kept from the last one. Only the fetch time would change, and a
+    // bundled document's never counts (see isFresh): the file is left as it
+    // is, and the launch spares a write synced to disk.
+    const bool alreadyKept = m_fetchedOnDisk && isBundled() && m_fetched && m_fetched->source == fetched.source
+                             && m_fetched->etag == fetched.etag && m_fetched->entries == fetched.entries;
     m_fetched = std::move(fetched);
     // A failed write costs a refetch after the next start, nothing more.
-    m_cache.saveFetched(*m_fetched);
+    if (!alreadyKept)
+        m_fetchedOnDisk = m_cache.saveFetched(*m_fetched);
     return std::nullopt;
 }
 
 void RemoteConfigClientImpl::activate(Completion completion)
 {
-    if (m_fetched) {
+    // Values activated again unchanged are not written again.
+    if (m_fetched && !(m_activeOnDisk && m_active == m_fetched->entries)) {
         m_active = m_fetched->entries;
-        m_cache.saveActive(m_active);
+        m_activeOnDisk = m_cache.saveActive(m_active);
     }
     deliver(completion, std::nullopt);
 }

@@ -57,6 +57,7 @@ private:
     void refreshForUpdate();
     void startRealtime();
     [[nodiscard]] bool isFresh(qint64 expirationSeconds) const;
+    [[nodiscard]] bool isBundled() const;
     [[nodiscard]] qint64 now() const;
     void deliver(const Completion &completion, const std::optional<Error> &error);
 
@@ -65,6 +66,9 @@ private:
     ConfigCache m_cache;
     std::optional<FetchedConfig> m_fetched;
     ConfigEntries m_active;
+    // Whether the cache's files hold these (read from them, or written since).
+    bool m_fetchedOnDisk = false;
+    bool m_activeOnDisk = false;
     qint64 m_minimumFetchInterval = 0;
 
     QList<PendingFetch> m_queue;
