@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
@@ -103,10 +104,19 @@ private Q_SLOTS:
         QQuickWindow *window = delegate.window();
         QVERIFY(app.store().captionOption.get().isEmoji);
         QVERIFY(app.store().captionOption.get().isHashtags);
-        QVERIFY(!onDisk().didSetSwitchValue);
-
+        // As the first frame starts (the event loop has run up to it): not yet on disk.
+        std::optional<bool> onDiskAsTheFirstFrameStarts;
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [&] {
+                if (!onDiskAsTheFirstFrameStarts)
+                    onDiskAsTheFirstFrameStarts = onDisk().didSetSwitchValue;
+            },
+            Qt::DirectConnection);
         QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+
         QTRY_VERIFY(onDisk().didSetSwitchValue);
+        QCOMPARE(onDiskAsTheFirstFrameStarts, std::optional<bool>(false));
         QVERIFY(!frames.isEmpty());
         const CaptionOptionModel stored = onDisk();
         QVERIFY(stored.isEmoji && stored.isHashtags);

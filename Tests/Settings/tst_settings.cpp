@@ -199,6 +199,9 @@ private Q_SLOTS:
                 batchStore.setText(QLatin1String("isFirstHome"), QStringLiteral("false"));
                 QCOMPARE(batchStore.text(QLatin1String("idLogo")), QStringLiteral("\"AppIcon_2\""));
             }
+            // QSettings asks itself to write the file from the event loop: an
+            // open batch keeps it from doing so.
+            QCoreApplication::sendPostedEvents();
             // The outer batch is still open. (QSettings in this process would see
             // the writes from its shared cache: the file is read directly.)
             const QByteArray onDisk = fileBytes();

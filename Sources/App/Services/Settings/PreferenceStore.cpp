@@ -1,5 +1,6 @@
 #include "Services/Settings/PreferenceStore.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
@@ -19,6 +20,20 @@ void removeEmptyLock(const QString &filePath)
         QFile::remove(lock);
 }
 
+// QSettings also rewrites its file itself, from the event loop after a
+// change. This store writes the file when it means to (at once, or when the
+// last batch closes): that later rewrite would flush an open batch early, and
+// otherwise only repeats a sync just made (the lock taken and the file synced
+// to disk again). It is dropped.
+class OwnSyncsOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 QString prepared(const QString &filePath)
 {
     removeEmptyLock(filePath);
@@ -28,7 +43,9 @@ QString prepared(const QString &filePath)
 
 PreferenceStore::PreferenceStore(const QString &filePath)
     : m_settings(std::make_unique<QSettings>(prepared(filePath), QSettings::NativeFormat))
+    , m_ownSyncsOnly(std::make_unique<OwnSyncsOnly>())
 {
+    m_settings->installEventFilter(m_ownSyncsOnly.get());
 }
 
 PreferenceStore::~PreferenceStore() = default;

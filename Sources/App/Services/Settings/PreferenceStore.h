@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class QSettings;
 
 // The platform's per-application preference store: a persistent map from
@@ -41,6 +42,7 @@ public:
 private:
     mutable QMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QObject> m_ownSyncsOnly; // keeps QSettings from writing on its own
     int m_openBatches = 0;
     bool m_unflushed = false;
 };
