@@ -4,8 +4,10 @@
 #include "Services/Image/ImageFit.h"
 #include "Services/Image/JpegDecoder.h"
 #include "Services/Image/JpegEncoder.h"
+#include "Services/Image/MemoryPages.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/Image/PickedImageReader.h"
+#include "Services/Image/PopulatedImage.h"
 #include "Services/Image/WatchedFile.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/TestData.h"
@@ -20,7 +22,9 @@
 #include <QTest>
 #include <QTransform>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
@@ -421,6 +425,30 @@ private Q_SLOTS:
         JpegEncoder::RowWriter empty(QSize(0, 8), 90);
         QVERIFY(!empty.write(picture.constScanLine(0)));
         QVERIFY(empty.finish().isEmpty());
+    }
+
+    // A decoder's buffer has its pages mapped in by another thread while the
+    // first rows are written: what is already there must stay, and the rest
+    // still reads as blank.
+    void mappingPagesInKeepsWhatTheyHold()
+    {
+        QImage image = PopulatedImage::allocate(QSize(1024, 256), QImage::Format_RGB32, PopulatedImage::Pages::later);
+        QVERIFY(!image.isNull());
+        const QImage picture = patterned(QSize(1024, 37), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(image.scanLine(y), picture.constScanLine(y), size_t(picture.bytesPerLine()));
+        // From inside the first page (a scan line's start need not be a page's).
+        QCOMPARE(MemoryPages::mapInWritable(image.bits() + 100, size_t(image.sizeInBytes()) - 100),
+                 MemoryPages::canMapIn());
+        QCOMPARE(image.copy(0, 0, 1024, 37), picture);
+        for (int y = 37; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            QVERIFY2(std::all_of(row, row + image.width(), [](quint32 pixel) { return pixel == 0; }),
+                     qPrintable(QStringLiteral("row %1").arg(y)));
+        }
+        // Nothing whole to map in.
+        QVERIFY(!MemoryPages::mapInWritable(nullptr, 4096));
+        QVERIFY(!MemoryPages::mapInWritable(image.bits() + 1, 100));
     }
 
     // The reader scales a JPEG the rest of the way (and encodes it) on a second

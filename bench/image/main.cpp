@@ -16,6 +16,7 @@
 #include "PhotoSynth.h"
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
+#include "Services/Image/MemoryPages.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/Image/PickedImageReader.h"
 #include "Services/Image/PopulatedImage.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -90,8 +92,9 @@ int scaleNumerator(const QSize &stored, const QSize &target)
 }
 
 // Child mode: the floor. libjpeg-turbo alone decoding the file at M/8 with the
-// settings the app's fast path uses, streamed from the file into memory mapped
-// in at once; prints its in-process time.
+// settings the app's fast path uses, streamed from the file into memory whose
+// pages a second thread maps in meanwhile, as the app's decoder has it; prints
+// its in-process time.
 int decodeFloor(const QString &path, int m)
 {
     QElapsedTimer timer;
@@ -111,15 +114,17 @@ int decodeFloor(const QString &path, int m)
     info.do_fancy_upsampling = FALSE;
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    // The output's pages mapped in at once, as the app's decoder gets them.
     const QSize size(int(info.output_width), int(info.output_height));
-    QImage pixels = PopulatedImage::allocate(size, QImage::Format_RGB32);
+    QImage pixels = PopulatedImage::allocate(size, QImage::Format_RGB32, PopulatedImage::Pages::later);
     if (pixels.isNull())
         pixels = QImage(size, QImage::Format_RGB32);
+    uchar *bits = pixels.bits();
+    std::thread mapper([bits, bytes = size_t(pixels.sizeInBytes())] { MemoryPages::mapInWritable(bits, bytes); });
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.scanLine(int(info.output_scanline));
+        JSAMPROW row = bits + qsizetype(info.output_scanline) * pixels.bytesPerLine();
         jpeg_read_scanlines(&info, &row, 1);
     }
+    mapper.join();
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);

@@ -1,6 +1,7 @@
 #include "Services/Image/JpegDataUrl.h"
 
 #include "Services/Generation/JsonTextWriter.h"
+#include "Services/Image/MemoryPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,10 @@ JpegDataUrl JpegDataUrl::ofJpeg(QByteArrayView jpeg)
     const qsizetype textLength = (n + 2) / 3 * 4;
     const qsizetype breaks = textLength == 0 ? 0 : (textLength - 1) / lineLength;
     QByteArray text(prefix.size() + textLength + 4 * breaks, Qt::Uninitialized);
+    // A photo's URL (a megabyte or more) gets fresh pages from the system;
+    // mapped in with one call, not one fault per page as the text reaches them.
+    if (text.size() >= 256 * 1024)
+        MemoryPages::mapInWritable(text.data(), size_t(text.size()));
     char *out = std::copy(prefix.begin(), prefix.end(), text.data());
 
     const auto *in = reinterpret_cast<const uchar *>(jpeg.data());

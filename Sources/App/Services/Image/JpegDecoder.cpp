@@ -1,6 +1,7 @@
 #include "Services/Image/JpegDecoder.h"
 
 #include "Services/Image/ExifOrientation.h"
+#include "Services/Image/MemoryPages.h"
 #include "Services/Image/PopulatedImage.h"
 
 #include <QColorSpace>
@@ -180,8 +181,13 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
             // Held to the same limit as Qt's image readers (a picture scaled to
             // an odd box can still be large).
             const qint64 bytes = qint64(size.width()) * size.height() * 4;
+            // An observer may map the pages in while the first rows decode;
+            // where that cannot be done, they are mapped in at once.
+            const bool pagesLater = observer && MemoryPages::canMapIn();
             if (bytes <= qint64(QImageReader::allocationLimit()) * 1024 * 1024 || QImageReader::allocationLimit() == 0) {
-                *image = PopulatedImage::allocate(size, QImage::Format_RGB32);
+                *image = PopulatedImage::allocate(size, QImage::Format_RGB32,
+                                                  pagesLater ? PopulatedImage::Pages::later
+                                                             : PopulatedImage::Pages::mappedIn);
                 if (image->isNull())
                     *image = QImage(size, QImage::Format_RGB32);
             }
@@ -199,10 +205,13 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
                 }
                 uchar *bits = image->bits();
                 const qsizetype stride = image->bytesPerLine();
+                bool pagesTaken = false;
                 if (observer) {
-                    observer->started(*image);
+                    pagesTaken = observer->started(*image);
                     observed = true;
                 }
+                if (pagesLater && !pagesTaken)
+                    MemoryPages::mapInWritable(bits, size_t(image->sizeInBytes()));
                 jpeg_start_decompress(&info);
                 while (info.output_scanline < info.output_height) {
                     JSAMPROW row = bits + qsizetype(info.output_scanline) * stride;

@@ -36,7 +36,10 @@ public:
     virtual ~RowObserver() = default;
     // The picture's buffer, about to be filled from the top. Rows reported
     // final may be read and written until ended() returns; no others.
-    virtual void started(QImage &image) = 0;
+    // Its pages may not be mapped in yet: true when the observer sees to that
+    // itself (MemoryPages::mapInWritable, on a thread of its own, ahead of
+    // the decoder); otherwise the decoder does, before the first row.
+    [[nodiscard]] virtual bool started(QImage &image) = 0;
     // Rows [0, count) are final.
     virtual void rowsDecoded(int count) = 0;
     // The decode is over (`decoded`: whole and sound); after this returns the

@@ -24,7 +24,7 @@ void unmap(void *info)
 
 } // namespace
 
-QImage PopulatedImage::allocate(const QSize &size, QImage::Format format)
+QImage PopulatedImage::allocate(const QSize &size, QImage::Format format, Pages pages)
 {
     if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return QImage();
@@ -35,8 +35,9 @@ QImage PopulatedImage::allocate(const QSize &size, QImage::Format format)
     if (limit > 0 && length > limit)
         return QImage();
 
-    void *address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    const int populate = pages == Pages::mappedIn ? MAP_POPULATE : 0;
+    void *address =
+        mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (address == MAP_FAILED)
         return QImage();
     return QImage(static_cast<uchar *>(address), size.width(), size.height(), bytesPerLine, format, unmap,
@@ -45,7 +46,7 @@ QImage PopulatedImage::allocate(const QSize &size, QImage::Format format)
 
 #else
 
-QImage PopulatedImage::allocate(const QSize &, QImage::Format)
+QImage PopulatedImage::allocate(const QSize &, QImage::Format, Pages)
 {
     return QImage();
 }

@@ -15,6 +15,13 @@
 // allocates as usual - and when the buffer would pass Qt's allocation limit.
 namespace PopulatedImage {
 
-[[nodiscard]] QImage allocate(const QSize &size, QImage::Format format);
+enum class Pages
+{
+    mappedIn, // before allocate() returns
+    later,    // by the caller (MemoryPages::mapInWritable), say on a thread
+              // of its own while a slow writer starts on the first rows
+};
+
+[[nodiscard]] QImage allocate(const QSize &size, QImage::Format format, Pages pages = Pages::mappedIn);
 
 } // namespace PopulatedImage

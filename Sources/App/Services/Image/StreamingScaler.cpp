@@ -2,6 +2,7 @@
 
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/JpegEncoder.h"
+#include "Services/Image/MemoryPages.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -23,22 +24,24 @@ StreamingScaler::~StreamingScaler()
     }
 }
 
-void StreamingScaler::started(QImage &image)
+bool StreamingScaler::started(QImage &image)
 {
     if (!ImageDownscaler::RowScaler::takes(image, image.rect(), m_target) || image.size() == m_target)
-        return;
+        return false;
     m_scaler = std::make_unique<ImageDownscaler::RowScaler>(image, image.rect(), m_target);
     const QColorSpace space = image.colorSpace();
-    if (m_quality >= 0 && image.format() == QImage::Format_RGB32 &&
-        (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)))
-        m_writer = std::make_unique<JpegEncoder::RowWriter>(m_target, m_quality);
+    const bool encodes = m_quality >= 0 && image.format() == QImage::Format_RGB32 &&
+                         (!space.isValid() || space == QColorSpace(QColorSpace::SRgb));
+    uchar *bits = image.bits();
+    const size_t bytes = size_t(image.sizeInBytes());
     try {
-        m_worker = std::thread([this] { makeRows(); });
+        m_worker = std::thread([this, bits, bytes, encodes] { makeRows(bits, bytes, encodes); });
     } catch (const std::system_error &) {
         // No thread to be had: the caller scales after the decode instead.
         m_scaler.reset();
-        m_writer.reset();
+        return false;
     }
+    return true;
 }
 
 void StreamingScaler::rowsDecoded(int count)
@@ -83,8 +86,16 @@ bool StreamingScaler::waitForRows(int count)
     return have >= count;
 }
 
-void StreamingScaler::makeRows()
+void StreamingScaler::makeRows(uchar *bits, size_t bytes, bool encodes)
 {
+    // Mapping in the buffer's pages (3-4 ms for the 12 MB of a 48 MP photo at
+    // 2/8) and setting up the encoder (1-3 ms) are done here, while the first
+    // rows decode, not before them. The decoder writes its first rows into
+    // pages not yet mapped in at the same time; either way each page is
+    // mapped in once, and what was written stays.
+    MemoryPages::mapInWritable(bits, bytes);
+    if (encodes)
+        m_writer = std::make_unique<JpegEncoder::RowWriter>(m_target, m_quality);
     // The worker outpaces the decoder. Woken for every row it would sleep and
     // wake once per row, a system call each on the decoder's side; it waits
     // instead until the rows for a batch of target rows are there.

@@ -31,7 +31,8 @@ public:
     StreamingScaler(const StreamingScaler &) = delete;
     StreamingScaler &operator=(const StreamingScaler &) = delete;
 
-    void started(QImage &image) override;
+    // Maps the picture's pages in on the worker, when there is one.
+    bool started(QImage &image) override;
     void rowsDecoded(int count) override;
     void ended(bool decoded) override;
 
@@ -44,13 +45,13 @@ public:
     [[nodiscard]] QByteArray takeJpeg() { return std::move(m_jpeg); }
 
 private:
-    void makeRows();
+    void makeRows(uchar *bits, size_t bytes, bool encodes);
     [[nodiscard]] bool waitForRows(int count);
 
     QSize m_target;
     int m_quality = -1;
     std::unique_ptr<ImageDownscaler::RowScaler> m_scaler;
-    std::unique_ptr<JpegEncoder::RowWriter> m_writer;
+    std::unique_ptr<JpegEncoder::RowWriter> m_writer; // the worker's own
     std::thread m_worker;
     // Rows the decoder has finished; -1 once the decode failed.
     std::atomic<int> m_decoded{0};
