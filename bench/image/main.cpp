@@ -6,6 +6,9 @@
 //   cmake --preset bench && cmake --build --preset bench --target bench_image
 //   build/bench/bench/image/bench_image [--runs N]
 //
+// Runs on a virtual machine vary by 10 % and more from one to the next (the
+// host's load); 15 of each keep the medians steady to a few per cent.
+//
 // Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 1.15 x
 // the floor (libjpeg-turbo alone decoding at the same scale), at most 40 MB
 // peak, and at least 40 dB PSNR against an accurate decode scaled the same way.
@@ -350,7 +353,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption prepareOption(
         QStringLiteral("prepare"), QStringLiteral("Prepare one file (child mode)."), QStringLiteral("file"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs per program and photo."),
-                                        QStringLiteral("n"), QStringLiteral("7"));
+                                        QStringLiteral("n"), QStringLiteral("15"));
     const QCommandLineOption floorOption(QStringLiteral("floor"),
                                          QStringLiteral("Decode one file with libjpeg-turbo alone (child mode)."),
                                          QStringLiteral("file"));
