@@ -6,6 +6,7 @@
 
 #include <QColorSpace>
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 StreamingScaler::StreamingScaler(const QSize &target, int encodeQuality)
@@ -94,8 +95,13 @@ void StreamingScaler::makeRows(uchar *bits, size_t bytes, bool encodes)
     // pages not yet mapped in at the same time; either way each page is
     // mapped in once, and what was written stays.
     MemoryPages::mapInWritable(bits, bytes);
-    if (encodes)
-        m_writer = std::make_unique<JpegEncoder::RowWriter>(m_target, m_quality);
+    if (encodes) {
+        try {
+            m_writer = std::make_unique<JpegEncoder::RowWriter>(m_target, m_quality);
+        } catch (const std::bad_alloc &) {
+            // Nothing written here; the caller encodes after the decode.
+        }
+    }
     // The worker outpaces the decoder. Woken for every row it would sleep and
     // wake once per row, a system call each on the decoder's side; it waits
     // instead until the rows for a batch of target rows are there.
