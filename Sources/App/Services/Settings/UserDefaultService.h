@@ -21,7 +21,8 @@ public:
 
     // On the first run the emoji and hashtag switches start on; afterwards they
     // keep whatever the user chose. Three successive writes, as separate changes,
-    // on disk together when this returns.
+    // on disk together when this returns, or when a batch held open around it
+    // (holdWrites) closes.
     void applyFirstRunSwitchOn();
 
     // While the returned batch lives, writes are read back at once but reach
