@@ -8,7 +8,7 @@
 #include "Platform/FirstFrameReport.h"
 #include "Platform/SingleInstance.h"
 #include "App/AppDelegate.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "App/CommandLine/CommandLine.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"

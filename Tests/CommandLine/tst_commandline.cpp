@@ -10,7 +10,7 @@
 #include "Support/LocalChatServer.h"
 #include "Support/SntpResponder.h"
 #include "Support/TestApp.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

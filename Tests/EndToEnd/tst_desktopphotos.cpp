@@ -4,7 +4,7 @@
 #include "Platform/DesktopPlatform.h"
 #include "Platform/Library/PhotoLibraryModel.h"
 #include "App/AppDelegate.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/FakeNetworkTimeClient.h"
 #include "Support/RealConfigClient.h"

@@ -2,7 +2,7 @@
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/TestPlatform.h"
 #include "App/AppDelegate.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"

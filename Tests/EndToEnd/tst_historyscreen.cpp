@@ -1,5 +1,5 @@
 #include "App/AppDelegate.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Image/ImageFixtures.h"

@@ -3,7 +3,7 @@
 #include "Image/ImageFixtures.h"
 #include "Platform/DesktopPlatform.h"
 #include "App/AppDelegate.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/LocalChatServer.h"

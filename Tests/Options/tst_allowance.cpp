@@ -3,7 +3,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QTest>
 #include <algorithm>

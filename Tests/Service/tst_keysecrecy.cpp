@@ -2,7 +2,7 @@
 // in a real keyring) and the configuration's key, through full generations in
 // the app's services, the `caption` command and a start of the app itself.
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/CaptionGenerator.h"
@@ -15,7 +15,7 @@
 #include "Support/LocalChatServer.h"
 #include "Support/SntpResponder.h"
 #include "Support/TestApp.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "Support/RealConfigClient.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/RemoteConfig/Client/RemoteConfigClientImpl.h"
 
 #include <QDir>

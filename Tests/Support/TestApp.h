@@ -2,7 +2,7 @@
 
 #include "Bases/Reactive/Scheduler.h"
 #include "Platform/TestPlatform.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Support/FakeNetworkTimeClient.h"
 #include "Support/FakeRemoteConfigClient.h"
 

@@ -7,7 +7,7 @@
 #include "Platform/AfterFirstFrame.h"
 #include "Platform/Platform.h"
 #include "Services/Analytics/AnalyticService.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Deeplink/BlogsDeeplinkHandler.h"
 #include "Services/Deeplink/DeeplinkCoordinator.h"
 #include "Services/Settings/UserDefaultService.h"

@@ -1,6 +1,6 @@
 #include "App/CommandLine/CommandLine.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/History/HistoryRecorder.h"
 #include "App/CommandLine/CommandSession.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"

@@ -1,6 +1,6 @@
 #include "App/CommandLine/CommandSession.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"

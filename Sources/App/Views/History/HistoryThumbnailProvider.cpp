@@ -1,6 +1,6 @@
 #include "Views/History/HistoryThumbnailProvider.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/History/HistoryStore.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "Views/History/HistoryViewController.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"

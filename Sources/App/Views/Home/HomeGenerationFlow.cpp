@@ -4,7 +4,7 @@
 
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/History/HistoryEntry.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/Rating/RatingPrompt.h"
@@ -13,7 +13,7 @@
 #include "Services/Support/Console.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "Platform/Platform.h"
 #include "Services/Generation/ChatWire.h"
 #include "Views/History/HistoryDelegate.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <memory>
 #include <optional>

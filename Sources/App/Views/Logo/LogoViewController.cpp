@@ -3,10 +3,10 @@
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 
 LogoViewController::LogoViewController(AppServices &services, QObject *parent)

@@ -1,9 +1,9 @@
 #include "Views/Modal/LanguageModal.h"
 
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 #include "Views/Modal/LanguageFilter.h"
 
 LanguageModal::LanguageModal(AppServices &services, QObject *parent)

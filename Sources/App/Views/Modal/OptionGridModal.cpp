@@ -3,11 +3,11 @@
 #include "Bases/AlignLeftFlowLayout.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -2,11 +2,11 @@
 
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Scheduler.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Views/Home/HomeViewController.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 
 #include <QPointer>

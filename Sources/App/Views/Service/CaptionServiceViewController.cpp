@@ -2,7 +2,7 @@
 
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/ServiceProbe.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"

@@ -3,10 +3,10 @@
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Mail/MailController.h"
 #include "Services/Support/Console.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 #include "Views/Logo/LogoViewController.h"
 #include "Views/Service/CaptionServiceViewController.h"
 

@@ -1,7 +1,7 @@
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 
 #include "Bases/NavigationController.h"
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Views/Home/HomeViewController.h"
 

@@ -1,4 +1,4 @@
-#include "App/AppServices.h"
+#include "Services/AppServices.h"
 #include "Services/Mail/MailController.h"
 
 #include "Bases/Reactive/Scheduler.h"
@@ -21,7 +21,7 @@
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

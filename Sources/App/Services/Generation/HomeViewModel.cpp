@@ -1,4 +1,4 @@
-#include "Views/Home/HomeViewModel.h"
+#include "Services/Generation/HomeViewModel.h"
 
 #include "Services/History/HistoryRecorder.h"
 #include "Services/Settings/UserDefaultService.h"
