@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh package
 export CCACHE_BASEDIR="$PWD"
+# Debug builds name the build folder in their debug info; without this a
+# clone in another folder would miss every entry.
+export CCACHE_NOHASHDIR=1
 cmake --preset package >/dev/null
 cmake --build --preset package
 (cd build/package && cpack -G DEB)

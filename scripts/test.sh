@@ -12,6 +12,9 @@ scripts/deps.sh test
 # Compiler cache entries keyed by paths inside the checkout, so every clone
 # (and every CI run) shares them.
 export CCACHE_BASEDIR="$PWD"
+# Debug builds name the build folder in their debug info; without this a
+# clone in another folder would miss every entry.
+export CCACHE_NOHASHDIR=1
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev "$@"
