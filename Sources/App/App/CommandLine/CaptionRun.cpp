@@ -1,0 +1,271 @@
+#include "App/CommandLine/CaptionRun.h"
+
+#include "Services/AppServices.h"
+#include "App/CommandLine/CommandLine.h"
+#include "App/CommandLine/CommandOutput.h"
+#include "App/CommandLine/CommandSession.h"
+#include "Services/Generation/APIClient.h"
+#include "Services/Generation/CaptionGenerator.h"
+#include "Services/Generation/GenerationErrors.h"
+#include "Services/History/HistoryRecorder.h"
+#include "Services/Image/PhotoPreparation.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Services/Support/Console.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
+
+namespace CommandLine {
+namespace {
+
+constexpr int TimeWaitMs = 30000;
+// The client's own transfer timeout ends a stalled request; this only guards
+// against a completion that never comes.
+constexpr int GenerationWaitMs = 15 * 60 * 1000;
+
+// Why a photo on the command line cannot be used.
+QString unreadableReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("permission denied");
+    return QStringLiteral("not a complete picture in a format Quillora reads (JPEG, PNG, WebP, HEIF, GIF, BMP)");
+}
+
+// The service answered with success, but not with a chat reply the client
+// reads (not JSON, no choice): the reply, not the service, failed.
+bool isUnreadableReply(const Error &error)
+{
+    return error.domain == GenerationErrors::decoding(QString()).domain || error == APIClient::noDataError();
+}
+
+// One generation's end, as it is printed.
+struct Generated
+{
+    int code = Success;
+    QStringList photos;
+    QStringList captions;
+    QString model;
+    QString message; // why it failed
+};
+
+QJsonObject toJson(const Generated &g)
+{
+    QJsonObject object{{QStringLiteral("photos"), QJsonArray::fromStringList(g.photos)}};
+    if (g.code == Success) {
+        object.insert(QStringLiteral("captions"), QJsonArray::fromStringList(g.captions));
+        object.insert(QStringLiteral("model"), g.model);
+    } else {
+        object.insert(QStringLiteral("error"),
+                      QJsonObject{{QStringLiteral("code"), g.code}, {QStringLiteral("message"), g.message}});
+    }
+    return object;
+}
+
+class CaptionRun
+{
+public:
+    CaptionRun(CommandSession &session, CaptionRequest request)
+        : m_session(session)
+        , m_request(std::move(request))
+        , m_config(session.services().remoteConfig())
+        , m_generator(session.services().captionGenerator())
+    {
+    }
+
+    int run()
+    {
+        QList<QStringList> batches;
+        if (m_request.each) {
+            for (const QString &photo : m_request.photos)
+                batches.append({photo});
+        } else {
+            batches.append(m_request.photos);
+        }
+
+        int firstFailure = Success;
+        QJsonArray collected;
+        for (int i = 0; i < batches.size(); ++i) {
+            const Generated result = generate(batches[i], i, int(batches.size()));
+            if (result.code == Interrupted)
+                return Interrupted;
+            if (result.code != Success) {
+                m_session.error(QStringLiteral("quillora caption: %1").arg(result.message));
+                if (firstFailure == Success)
+                    firstFailure = result.code;
+            }
+            print(result, collected);
+            // Without an allowance or a clock, no later photo can do better.
+            if (result.code == AllowanceUsedUp || result.code == NoNetworkTime)
+                break;
+        }
+        if (m_request.format == Format::json) {
+            if (m_request.each)
+                writeOut(QJsonDocument(collected).toJson(QJsonDocument::Indented));
+            else if (!collected.isEmpty())
+                writeOut(QJsonDocument(collected.first().toObject()).toJson(QJsonDocument::Indented));
+        }
+        return firstFailure;
+    }
+
+private:
+    void print(const Generated &result, QJsonArray &collected) const
+    {
+        switch (m_request.format) {
+        case Format::json:
+            if (result.code == Success || m_request.each)
+                collected.append(toJson(result));
+            return;
+        case Format::jsonl:
+            if (result.code == Success || m_request.each)
+                writeOut(QJsonDocument(toJson(result)).toJson(QJsonDocument::Compact) + '\n');
+            return;
+        case Format::text: {
+            if (result.code != Success)
+                return;
+            QString text;
+            for (QString caption : result.captions) {
+                // One caption per line: its own line breaks become spaces.
+                caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
+                caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
+                if (m_request.each)
+                    text += result.photos.value(0) + QLatin1Char('\t');
+                text += caption + QLatin1Char('\n');
+            }
+            writeOut(text.toUtf8());
+            return;
+        }
+        }
+    }
+
+    Generated generate(const QStringList &photos, int index, int total)
+    {
+        Generated result;
+        result.photos = photos;
+
+        // The photos, prepared exactly as a pick in the app prepares them.
+        const LimitConfigModel limits = m_config.limitConfigPublisher().value();
+        QElapsedTimer clock;
+        clock.start();
+        QList<JpegDataUrl> links;
+        QList<PhotoModel> prepared;
+        for (const QString &photo : photos) {
+            if (m_request.each)
+                m_session.progress(QStringLiteral("[%1/%2] %3").arg(index + 1).arg(total).arg(photo));
+            else
+                m_session.progress(QStringLiteral("Preparing %1").arg(photo));
+            const std::optional<PhotoModel> one =
+                PhotoPreparation::prepare(photo, double(limits.maxWidth), double(limits.maxHeight));
+            if (!one) {
+                result.code = UsageError;
+                result.message = QStringLiteral("%1: %2").arg(photo, unreadableReason(photo));
+                return result;
+            }
+            links.append(one->link);
+            prepared.append(*one);
+        }
+        const qint64 preparedMs = clock.elapsed();
+
+        // The allowance, against network time, as the app checks it.
+        bool answered = false;
+        bool haveTime = false;
+        m_generator.requestTimeAndRefresh([&](bool ok) {
+            answered = true;
+            haveTime = ok;
+            m_session.wake();
+        });
+        if (!m_session.waitUntil([&] { return answered; }, TimeWaitMs) && m_session.interrupted())
+            return interrupted(result);
+        if (!haveTime) {
+            result.code = NoNetworkTime;
+            result.message = QStringLiteral("no network time: Quillora counts the daily allowance against network "
+                                            "time; check the connection and try again");
+            return result;
+        }
+        if (!m_generator.checkUsageLeft()) {
+            result.code = AllowanceUsedUp;
+            const qint64 renews = m_session.services().userDefault().dailyUsage.get().time + 86400;
+            result.message = QStringLiteral("the daily allowance is used up; it renews at %1")
+                                 .arg(QDateTime::fromSecsSinceEpoch(renews).toString(Qt::ISODate));
+            return result;
+        }
+
+        // One request with every photo; counted when captions come back.
+        m_session.progress(QStringLiteral("Writing captions with %1 photo(s)…").arg(photos.size()));
+        clock.restart();
+        std::optional<GenerationOutcome> outcome;
+        m_generator.generate(m_request.context, m_request.options, links, [&](const GenerationOutcome &o) {
+            outcome = o;
+            m_session.wake();
+        });
+        if (!m_session.waitUntil([&] { return outcome.has_value(); }, GenerationWaitMs)) {
+            if (m_session.interrupted())
+                return interrupted(result);
+            result.code = ServiceFailed;
+            result.message = QStringLiteral("the caption service did not answer");
+            return result;
+        }
+        Console::line(QStringLiteral("CLI TIMING: prepare %1 ms, request %2 ms").arg(preparedMs).arg(clock.elapsed()));
+        result.model = outcome->model;
+        switch (outcome->status) {
+        case GenerationOutcome::Status::captions:
+            for (const DescriptionItem &item : outcome->captions.data)
+                result.captions.append(item.describe);
+            // Into the app's history when the app keeps one here; the command
+            // never starts a history of its own.
+            if (QFileInfo::exists(m_session.services().historyPath()))
+                m_session.services().historyRecorder().record(m_request.context, m_request.options, prepared,
+                                                              outcome->captions, outcome->model,
+                                                              QStringLiteral("command line"));
+            return result;
+        case GenerationOutcome::Status::serviceFailed:
+            if (outcome->error && isUnreadableReply(*outcome->error)) {
+                result.code = Undecodable;
+                result.message = QStringLiteral("the service's reply could not be read: %1")
+                                     .arg(outcome->error->description);
+                return result;
+            }
+            result.code = ServiceFailed;
+            result.message = QStringLiteral("the caption service failed: %1")
+                                 .arg(outcome->error ? outcome->error->description : QStringLiteral("no answer"));
+            return result;
+        case GenerationOutcome::Status::undecodable:
+            result.code = Undecodable;
+            result.message = QStringLiteral("the service's reply held no caption list: %1")
+                                 .arg(outcome->error ? outcome->error->description : QString());
+            return result;
+        }
+        return result;
+    }
+
+    static Generated interrupted(Generated result)
+    {
+        result.code = Interrupted;
+        return result;
+    }
+
+    CommandSession &m_session;
+    CaptionRequest m_request;
+    RemoteConfigManager &m_config;
+    CaptionGenerator &m_generator;
+};
+
+} // namespace
+
+int runCaptions(CommandSession &session, CaptionRequest request)
+{
+    return CaptionRun(session, std::move(request)).run();
+}
+
+} // namespace CommandLine
