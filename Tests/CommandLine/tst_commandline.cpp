@@ -282,6 +282,74 @@ private Q_SLOTS:
         verifyNoKey(result);        // not even among the app's diagnostics (--verbose)
     }
 
+    // Captions and the service's messages hold what a terminal acts on: the
+    // text form prints them escaped, the JSON forms carry the exact text.
+    void outsideTextIsInertOnTheTerminal_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("each");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("printed"); // the text form's caption
+
+        const struct
+        {
+            const char *name;
+            QString caption;
+            QByteArray printed;
+        } captions[] = {
+            {"OSC retitle", QStringLiteral("Sun\x1b]0;owned\x07set"), "Sun\\x1b]0;owned\\x07set"},
+            {"CSI erase", QStringLiteral("\x1b[2J\x1b[1;1HGone"), "\\x1b[2J\\x1b[1;1HGone"},
+            {"C1 CSI", QStringLiteral("Red") + QChar(0x9b) + QStringLiteral("31m"), "Red\\u009b31m"},
+            // A line break of any kind is a space in the text form, as before.
+            {"DEL and CR", QStringLiteral("ab\x7f\rcd"), "ab\\x7f cd"},
+            {"bidi override", QStringLiteral("txt.") + QChar(0x202e) + QStringLiteral("gpj"), "txt.\\u202egpj"},
+            {"tab", QStringLiteral("a\tb"), "a\tb"},
+        };
+        for (const auto &c : captions) {
+            for (const char *format : {"text", "json", "jsonl"})
+                QTest::addRow("%s, %s", c.name, format) << QString::fromLatin1(format) << false << c.caption << c.printed;
+        }
+        // With --each a tab separates the photo from the caption: one inside it is escaped.
+        QTest::newRow("tab, text, each") << QStringLiteral("text") << true << QStringLiteral("a\tb") << QByteArray("a\\x09b");
+    }
+
+    void outsideTextIsInertOnTheTerminal()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, each);
+        QFETCH(QString, caption);
+        QFETCH(QByteArray, printed);
+        m_chat.setDefaultReply(ChatReply::captions({caption}));
+        QStringList arguments{QStringLiteral("caption"), QStringLiteral("--format"), format, m_photoA};
+        if (each)
+            arguments.insert(1, QStringLiteral("--each"));
+        const Run result = run(arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+
+        for (const QByteArray &acting : {QByteArray("\x1b"), QByteArray("\x07"), QByteArray("\x7f"), QByteArray("\r"),
+                                         QByteArray("\xc2\x9b"), QByteArray("\xe2\x80\xae")})
+            QVERIFY2(!result.out.contains(acting), qPrintable(describe(result)));
+        if (format == QLatin1String("text")) {
+            QCOMPARE(result.out, (each ? m_photoA.toUtf8() + '\t' : QByteArray()) + printed + '\n');
+            return;
+        }
+        QJsonParseError error{};
+        const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object[QStringLiteral("captions")].toArray(), QJsonArray({caption}));
+    }
+
+    void serviceMessagesAreInertOnTheTerminal()
+    {
+        m_chat.setDefaultReply(ChatReply::serviceError(
+            401, QStringLiteral("Bad key\x1b]0;owned\x07") + QChar(0x9b) + QStringLiteral("2J") + QChar(0x202e) + QStringLiteral("!")));
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains("HTTP 401: Bad key\\x1b]0;owned\\x07\\u009b2J\\u202e!"), qPrintable(describe(result)));
+        for (const QByteArray &acting : {QByteArray("\x1b"), QByteArray("\x07"), QByteArray("\xc2\x9b"), QByteArray("\xe2\x80\xae")})
+            QVERIFY2(!result.err.contains(acting), qPrintable(describe(result)));
+    }
+
     void aStalledServiceEndsAfterTheTimeout()
     {
         m_chat.setDefaultReply(ChatReply::stall());

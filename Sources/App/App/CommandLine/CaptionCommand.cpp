@@ -52,8 +52,9 @@ QString captionHelp(const QCommandLineParser &parser)
                           "are the app's stored choices. Progress and errors go to stderr.\n\n")
            + parser.helpText().section(QLatin1Char('\n'), 2)
            + QStringLiteral("\nFormats:\n"
-                            "  text   one caption per line (its own line breaks become spaces); with --each,\n"
-                            "         each line is the photo, a tab and the caption\n"
+                            "  text   one caption per line (its own line breaks become spaces, control\n"
+                            "         characters are shown as escapes such as \\x1b); with --each, each line\n"
+                            "         is the photo, a tab and the caption\n"
                             "  json   {\"captions\":[...],\"model\":...,\"photos\":[...]}; with --each, a list of\n"
                             "         them, a failed photo as {\"error\":{\"code\":...,\"message\":...},\"photos\":[...]}\n"
                             "  jsonl  one such object per line, per generation\n\n")

@@ -12,6 +12,7 @@
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
+#include "Services/Support/TerminalText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -111,9 +112,9 @@ public:
         }
         if (m_request.format == Format::json) {
             if (m_request.each)
-                writeOut(QJsonDocument(collected).toJson(QJsonDocument::Indented));
+                writeOut(TerminalText::inertJson(QJsonDocument(collected).toJson(QJsonDocument::Indented)));
             else if (!collected.isEmpty())
-                writeOut(QJsonDocument(collected.first().toObject()).toJson(QJsonDocument::Indented));
+                writeOut(TerminalText::inertJson(QJsonDocument(collected.first().toObject()).toJson(QJsonDocument::Indented)));
         }
         return firstFailure;
     }
@@ -128,7 +129,7 @@ private:
             return;
         case Format::jsonl:
             if (result.code == Success || m_request.each)
-                writeOut(QJsonDocument(toJson(result)).toJson(QJsonDocument::Compact) + '\n');
+                writeOut(TerminalText::inertJson(QJsonDocument(toJson(result)).toJson(QJsonDocument::Compact)) + '\n');
             return;
         case Format::text: {
             if (result.code != Success)
@@ -139,9 +140,12 @@ private:
                 caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
                 caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
+                // Inert on a terminal; with --each a tab separates the photo.
                 if (m_request.each)
                     text += result.photos.value(0) + QLatin1Char('\t');
-                text += caption + QLatin1Char('\n');
+                text += TerminalText::inert(caption, m_request.each ? TerminalText::Keep::nothing
+                                                                     : TerminalText::Keep::tabs)
+                        + QLatin1Char('\n');
             }
             writeOut(text.toUtf8());
             return;

@@ -8,6 +8,7 @@
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/Support/Console.h"
+#include "Services/Support/TerminalText.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,7 +32,8 @@ void onSignal(int)
 }
 
 // Console lines are the app's diagnostics: on stderr with --verbose, else
-// nowhere, so that stdout holds the result alone. Everything is scrubbed.
+// nowhere, so that stdout holds the result alone. Everything is scrubbed and
+// made inert: messages quote the service.
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const bool console = context.category && qstrcmp(context.category, lcConsole().categoryName()) == 0;
@@ -40,7 +42,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     if (!console && type == QtDebugMsg && !verboseConsole)
         return;
     const QString text = currentSession ? currentSession->scrub(message) : message;
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(text)));
 }
 } // namespace
 
@@ -127,12 +129,12 @@ void CommandSession::wake()
 void CommandSession::progress(const QString &line) const
 {
     if (m_progress)
-        std::fprintf(stderr, "%s\n", qPrintable(scrub(line)));
+        std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
 }
 
 void CommandSession::error(const QString &line) const
 {
-    std::fprintf(stderr, "%s\n", qPrintable(scrub(line)));
+    std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
 }
 
 QString CommandSession::scrub(QString text) const

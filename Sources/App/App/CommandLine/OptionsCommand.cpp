@@ -6,6 +6,7 @@
 #include "App/CommandLine/CommandSession.h"
 #include "App/CommandLine/WritingOptionFlags.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Support/TerminalText.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -75,12 +76,16 @@ int runOptions(const QStringList &arguments)
                                          {QStringLiteral("name"), c.name},
                                          {QStringLiteral("language"), c.language}});
         root.insert(QStringLiteral("languages"), languages);
-        writeOut(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        writeOut(TerminalText::inertJson(QJsonDocument(root).toJson(QJsonDocument::Indented)));
         return Success;
     }
 
     QString text;
-    const auto section = [&text](const QString &title, const QList<QPair<QString, QString>> &rows) {
+    const auto section = [&text](const QString &title, QList<QPair<QString, QString>> rows) {
+        // The configuration's words, one row each: inert on a terminal.
+        for (auto &row : rows)
+            row = {TerminalText::inert(row.first, TerminalText::Keep::nothing),
+                   TerminalText::inert(row.second, TerminalText::Keep::nothing)};
         qsizetype width = 0;
         for (const auto &row : rows)
             width = std::max(width, row.first.size());

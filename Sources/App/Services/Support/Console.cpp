@@ -1,5 +1,7 @@
 #include "Services/Support/Console.h"
 
+#include "Services/Support/TerminalText.h"
+
 #include <QMutex>
 #include <cstdio>
 
@@ -12,7 +14,8 @@ QMutex g_outputMutex;
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (context.category && qstrcmp(context.category, "quillora.console") == 0) {
-        const QByteArray bytes = message.toUtf8();
+        // Lines quote what servers and files said: inert on a terminal.
+        const QByteArray bytes = TerminalText::inert(message).toUtf8();
         QMutexLocker lock(&g_outputMutex);
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fputc('\n', stdout);
@@ -24,7 +27,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         return;
     }
     // Qt's own handler is "no handler": format and print as it would.
-    const QByteArray formatted = qFormatLogMessage(type, context, message).toLocal8Bit();
+    const QByteArray formatted = TerminalText::inert(qFormatLogMessage(type, context, message)).toLocal8Bit();
     std::fwrite(formatted.constData(), 1, size_t(formatted.size()), stderr);
     std::fputc('\n', stderr);
 }

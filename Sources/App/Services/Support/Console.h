@@ -5,8 +5,10 @@
 
 // The diagnostic lines the app prints ("RC FETCH", "LOG TIME: …", …). They go
 // through the "quillora.console" category; the message handler installed by
-// installConsoleHandler() prints them to stdout exactly as given, one per line,
-// with no prefix, level or category. Tests capture them with ConsoleSpy.
+// installHandler() prints them to stdout as given, one per line, with no
+// prefix, level or category, and with control characters escaped
+// (TerminalText::inert): a line may quote a server. Tests capture them with
+// ConsoleSpy.
 Q_DECLARE_LOGGING_CATEGORY(lcConsole)
 
 namespace Console {
