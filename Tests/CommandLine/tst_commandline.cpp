@@ -350,6 +350,36 @@ private Q_SLOTS:
             QVERIFY2(!result.err.contains(acting), qPrintable(describe(result)));
     }
 
+    // The service points elsewhere: the command sends nothing there, exits 3
+    // and says where it pointed.
+    void aRedirectToAnotherOriginIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void aRedirectToAnotherOriginIsRefused()
+    {
+        QFETCH(int, status);
+        LocalChatServer elsewhere;
+        QVERIFY(elsewhere.start());
+        const QUrl target = elsewhere.url(QStringLiteral("/steal"));
+        ChatReply redirect = ChatReply::raw(status, "moved", "text/plain");
+        redirect.extraHeaders.append({"Location", target.toEncoded()});
+        m_chat.setDefaultReply(redirect);
+
+        const Run result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(QStringLiteral("The service redirected to %1; enter that address as the endpoint")
+                                         .arg(target.toString())
+                                         .toUtf8()),
+                 qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 1);
+        QCOMPARE(elsewhere.connectionCount(), 0);
+        QCOMPARE(storedCount(), 0);
+    }
+
     void aStalledServiceEndsAfterTheTimeout()
     {
         m_chat.setDefaultReply(ChatReply::stall());

@@ -1,7 +1,7 @@
 #include "Services/CaptionService/ServiceProbe.h"
 
-#include "Services/App/AppRouter.h"
 #include "Services/Generation/ChatWire.h"
+#include "Services/Generation/ServiceRequest.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -95,17 +95,15 @@ QString ServiceProbe::describe(const Outcome &outcome)
 void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray *body,
                         std::function<void(int, const QByteArray &, const QString &)> done)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkRequest request =
+        ServiceRequest::make(url, key.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(key)));
     request.setRawHeader("Accept", "application/json");
-    if (!key.isEmpty())
-        request.setRawHeader("Authorization", AppRouter::bearer.toUtf8() + key);
     QNetworkReply *reply = nullptr;
     if (body) {
         request.setRawHeader("Content-Type", "application/json");
-        reply = m_network.post(request, *body);
+        reply = ServiceRequest::post(m_network, request, *body);
     } else {
-        reply = m_network.get(request);
+        reply = ServiceRequest::get(m_network, request);
     }
 
     // One deadline for the whole exchange, whatever the transfer does.
@@ -128,6 +126,8 @@ void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray
         const QByteArray bytes = reply->read(MaxReplyBytes);
         if (*timedOut)
             return done(0, {}, QStringLiteral("No answer within %1 s").arg(seconds));
+        if (const QUrl target = ServiceRequest::refusedRedirect(*reply); !target.isEmpty())
+            return done(0, {}, ServiceRequest::refusedRedirectMessage(target));
         if (status == 0)
             return done(0, {}, networkMessage(reply->error(), url, reply->errorString()));
         done(status, bytes, {});

@@ -1,10 +1,10 @@
 #include "Services/Generation/APIClient.h"
 
-#include "Services/App/AppRouter.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
+#include "Services/Generation/ServiceRequest.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"
 
@@ -105,17 +105,16 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
         return;
     }
 
-    QNetworkRequest httpRequest(url);
-    httpRequest.setTransferTimeout(m_transferTimeoutMs);
-    httpRequest.setRawHeader("Content-Type", "application/json");
     // To the app's service an empty key still sends "Bearer " with its space:
     // the service answers that with its error document, which fails like any
     // other. A service of the user's own without a key gets no header, as the
     // connection test sends it.
-    if (!ownEndpoint || !key.isEmpty())
-        httpRequest.setRawHeader("Authorization", (AppRouter::bearer + key).toUtf8());
+    QNetworkRequest httpRequest =
+        ServiceRequest::make(url, !ownEndpoint || !key.isEmpty() ? std::optional(key) : std::nullopt);
+    httpRequest.setTransferTimeout(m_transferTimeoutMs);
+    httpRequest.setRawHeader("Content-Type", "application/json");
 
-    QNetworkReply *reply = m_network.post(httpRequest, body.value());
+    QNetworkReply *reply = ServiceRequest::post(m_network, httpRequest, body.value());
     new ChatExchange(
         reply, MaxReplyBytes,
         [completion = std::move(completion)](const Result<QByteArray> &replyBody, int httpStatus) {

@@ -1,5 +1,7 @@
 #include "Services/Generation/GenerationErrors.h"
 
+#include "Services/Generation/ServiceRequest.h"
+
 #include <QNetworkReply>
 
 Error GenerationErrors::encoding(const QString &detail)
@@ -21,7 +23,20 @@ QString GenerationErrors::networkDomain()
 
 Error GenerationErrors::transport(const QNetworkReply &reply)
 {
+    if (const QUrl target = ServiceRequest::refusedRedirect(reply); !target.isEmpty())
+        return refusedRedirect(target);
     return Error{networkDomain(), int(reply.error()), reply.errorString()};
+}
+
+QString GenerationErrors::redirectDomain()
+{
+    return QStringLiteral("Redirect");
+}
+
+Error GenerationErrors::refusedRedirect(const QUrl &target)
+{
+    return Error{redirectDomain(), int(QNetworkReply::InsecureRedirectError),
+                 ServiceRequest::refusedRedirectMessage(target)};
 }
 
 Error GenerationErrors::replyLost()

@@ -3,6 +3,7 @@
 #include "Services/Support/Error.h"
 
 class QNetworkReply;
+class QUrl;
 
 // The errors of caption generation's exchange with the service. Documents
 // that cannot be written or read use the domains of the JSON coders
@@ -12,8 +13,13 @@ class QNetworkReply;
 namespace GenerationErrors {
 [[nodiscard]] Error encoding(const QString &detail);
 [[nodiscard]] Error decoding(const QString &detail);
-// Domain "Network", the reply's QNetworkReply::NetworkError as the code.
+// Domain "Network", the reply's QNetworkReply::NetworkError as the code; a
+// refused redirect as refusedRedirect.
 [[nodiscard]] Error transport(const QNetworkReply &reply);
+// Domain "Redirect": the service sent the request to another origin, which it
+// was not allowed to follow. The message names where, for the user to decide.
+[[nodiscard]] Error refusedRedirect(const QUrl &target);
+[[nodiscard]] QString redirectDomain();
 // The reply object went away before it finished (its manager was destroyed).
 [[nodiscard]] Error replyLost();
 [[nodiscard]] Error invalidEndpoint();

@@ -1,5 +1,6 @@
 #include "Services/Generation/HomeViewModel.h"
 
+#include "Services/Generation/GenerationErrors.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/Settings/UserDefaultService.h"
 
@@ -55,7 +56,10 @@ void HomeViewModel::generateCaptions(const GenerationRequest &request, Generatio
                                  return;
                              case GenerationOutcome::Status::undecodable: completion(*outcome.error); return;
                              case GenerationOutcome::Status::serviceFailed:
-                                 // The client's own error is not passed on: the user sees one message for all.
+                                 // The client's own error is not passed on: the user sees one message for all,
+                                 // except where the request was sent: that is theirs to act on.
+                                 if (outcome.error && outcome.error->domain == GenerationErrors::redirectDomain())
+                                     return completion(*outcome.error);
                                  completion(generateError());
                                  return;
                              }
