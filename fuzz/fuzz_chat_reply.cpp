@@ -1,11 +1,13 @@
 // The text-generation service's reply: the chat-completion document, then the
-// caption payload in its first choice's text. The input is read three ways,
-// as the reply, as a bare payload, and as a choice's text (a payload alone,
-// fenced, or inside prose).
+// caption payload in its first choice's text. The input is read four ways,
+// as the reply (strictly, and as real servers send it), as a bare payload,
+// and as a choice's text (a payload alone, fenced, or inside prose).
 
 #include "FuzzSupport.h"
 
 #include "Services/Generation/ChatWire.h"
+#include "Services/Generation/GenerationErrors.h"
+#include "Services/Generation/ReplyReading.h"
 #include "Services/RemoteConfig/RemoteConfigModels.h"
 
 namespace {
@@ -23,7 +25,8 @@ void checkPayload(const ResponseData &payload)
 void checkContent(const QString &content)
 {
     const QByteArray text = content.toUtf8();
-    Fuzz::check(text.contains(ResponseData::payloadOf(content)), "the extracted payload is not part of the text");
+    Fuzz::check(ReplyReading::withoutThinking(content).toUtf8().contains(ResponseData::payloadOf(content)),
+                "the extracted payload is not part of the text outside the thinking");
     const Result<ResponseData> fromContent = ResponseData::decodeContent(content);
     if (fromContent.ok())
         checkPayload(fromContent.value());
@@ -33,8 +36,9 @@ void checkContent(const QString &content)
         return;
     Fuzz::check(fromContent.ok() && fromContent.value() == direct.value(),
                 "a bare payload reads differently as a choice's text");
-    // A fence inside the payload's own texts would end the wrapping fence early.
-    if (text.contains("```"))
+    // A fence inside the payload's own texts would end the wrapping fence
+    // early; a think tag would hide part of it.
+    if (text.contains("```") || content.contains(QLatin1String("think>"), Qt::CaseInsensitive))
         return;
     const Result<ResponseData> fenced = ResponseData::decodeContent(
         QStringLiteral("Here are your captions:\n```json\n") + content + QStringLiteral("\n```\n"));
@@ -63,6 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkContent(reply.value().choices.first().message.content);
     } else {
         Fuzz::check(!reply.error().description.isEmpty(), "a refused reply says why");
+    }
+
+    // Whatever the strict model reads, the tolerant reading reads alike,
+    // unless the document also says it is an error or a refusal.
+    const Result<ReplyReading::Answer> tolerant = ReplyReading::read(bytes, 200, QStringLiteral("model"));
+    if (tolerant.ok() && reply.ok())
+        Fuzz::check(!reply.value().choices.isEmpty()
+                        && tolerant.value().text == reply.value().choices.first().message.content,
+                    "the tolerant reading gives another text than the strict one");
+    else if (!tolerant.ok())
+        Fuzz::check(!tolerant.error().description.isEmpty(), "a reply without an answer says why");
+    if (reply.ok() && !reply.value().choices.isEmpty() && !tolerant.ok()) {
+        const QString domain = tolerant.error().domain;
+        Fuzz::check(domain == GenerationErrors::serviceDomain() || domain == GenerationErrors::replyDomain(),
+                    "a reply the strict model reads fails the tolerant reading without an error or a refusal");
     }
 
     const Result<ResponseData> payload = ResponseData::decode(bytes);

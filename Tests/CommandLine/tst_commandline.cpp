@@ -8,6 +8,7 @@
 #include "Services/History/HistoryStore.h"
 #include "Support/AppEnvironment.h"
 #include "Support/LocalChatServer.h"
+#include "Support/ServerReplies.h"
 #include "Support/SntpResponder.h"
 #include "Support/TestApp.h"
 #include "Services/Generation/HomeViewModel.h"
@@ -378,6 +379,33 @@ private Q_SLOTS:
         QCOMPARE(m_chat.requestCount(), 1);
         QCOMPARE(elsewhere.connectionCount(), 0);
         QCOMPARE(storedCount(), 0);
+    }
+
+    // Each reply shape of real servers: the captions on stdout, or the exit
+    // code and the failure's line on stderr; counted only with captions.
+    void repliesOfRealServers_data()
+    {
+        QTest::addColumn<ServerReplyCase>("shape");
+        for (const ServerReplyCase &shape : serverReplyCases())
+            QTest::newRow(qPrintable(shape.name)) << shape;
+    }
+
+    void repliesOfRealServers()
+    {
+        QFETCH(ServerReplyCase, shape);
+        m_chat.setDefaultReply(shape.reply);
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
+        QVERIFY2(result.exitCode == shape.exitCode, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 1);
+        if (shape.counted()) {
+            const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+            QCOMPARE(object[QStringLiteral("captions")].toArray(), QJsonArray::fromStringList(shape.captions));
+        } else {
+            QVERIFY2(result.out.isEmpty(), qPrintable(describe(result)));
+            const QByteArray line = "quillora caption: " + shape.commandLine.toUtf8() + '\n';
+            QVERIFY2(result.err.contains(line), qPrintable(describe(result)));
+        }
+        QCOMPARE(storedCount(), shape.counted() ? 1 : 0);
     }
 
     void aStalledServiceEndsAfterTheTimeout()

@@ -228,8 +228,9 @@ private Q_SLOTS:
         QTest::newRow("500 not JSON: the status alone")
             << ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html") << success
             << Error{QStringLiteral("HTTP"), 500, QStringLiteral("HTTP 500")};
-        QTest::newRow("200 error document: a decoding error")
-            << ChatReply::raw(200, "{\"error\":{\"message\":\"odd\"}}", "application/json") << success << decoding;
+        QTest::newRow("200 error document: the service's error")
+            << ChatReply::raw(200, "{\"error\":{\"message\":\"odd\"}}", "application/json") << success
+            << Error{QStringLiteral("Service"), 200, QStringLiteral("The service reported an error: odd")};
         QTest::newRow("status not examined: 500 with a reply")
             << withStatus(ChatReply::choices({"still read"}), 500) << QStringLiteral("still read") << none;
         QTest::newRow("empty body") << ChatReply::empty(200) << success << decoding;

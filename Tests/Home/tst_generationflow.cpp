@@ -5,6 +5,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/LocalChatServer.h"
+#include "Support/ServerReplies.h"
 #include "Support/TestApp.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
@@ -208,15 +209,37 @@ private Q_SLOTS:
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 5); // failures never count
     }
 
-    void emptyDataIsCounted()
+    // Each reply shape of real servers, as the home screen shows it: the
+    // captions, or an alert with the words of the failure (a failure of the
+    // app's own service is its one "error generate " message).
+    void repliesOfRealServers_data()
     {
+        QTest::addColumn<ServerReplyCase>("shape");
+        for (const ServerReplyCase &shape : serverReplyCases())
+            QTest::newRow(qPrintable(shape.name)) << shape;
+    }
+
+    void repliesOfRealServers()
+    {
+        QFETCH(ServerReplyCase, shape);
         open();
         addPhotos(1);
-        m_server.enqueue(ChatReply::captions({}));
+        m_server.enqueue(shape.reply);
+        ConsoleSpy quiet;
         generate();
-        QTRY_VERIFY(m_home->resultsVisible());
-        QCOMPARE(m_home->resultView().captions(), QStringList());
-        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+        QCOMPARE(m_server.requestCount(), 1);
+        if (shape.counted()) {
+            QTRY_VERIFY(m_home->resultsVisible());
+            QCOMPARE(m_home->resultView().captions(), shape.captions);
+            QVERIFY(m_app->platform.alerts.isEmpty());
+        } else {
+            QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+            QCOMPARE(m_app->platform.alerts[0].message,
+                     shape.exitCode == 3 ? QStringLiteral("error generate ") : shape.message);
+            QVERIFY(!m_home->resultsVisible()); // no empty results page
+        }
+        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, shape.counted() ? 4 : 5);
     }
 
     void dropAndPasteWaitWhileAGenerationRuns()

@@ -29,7 +29,8 @@ const char *const ExitCodesHelp =
     "       or the network error), or the configuration could not be read\n"
     "  4    the daily allowance is used up (nothing was sent)\n"
     "  5    no network time (the allowance is counted against it)\n"
-    "  6    the service's reply held no caption list\n"
+    "  6    the service answered without captions: no caption list, an empty one,\n"
+    "       a refusal, or a reply cut off by the model's output limit\n"
     "  130  interrupted (Ctrl+C): the request in flight is dropped, nothing counted\n"
     "With --each, every photo is tried (until the allowance is used up or there is no\n"
     "network time) and the first non-zero code is the exit code.\n";

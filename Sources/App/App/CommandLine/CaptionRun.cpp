@@ -246,8 +246,12 @@ private:
             return result;
         case GenerationOutcome::Status::undecodable:
             result.code = Undecodable;
-            result.message = QStringLiteral("the service's reply held no caption list: %1")
-                                 .arg(outcome->error ? outcome->error->description : QString());
+            // A refusal, a cut-off reply or an empty list says so in its own words.
+            if (outcome->error && outcome->error->domain == GenerationErrors::replyDomain())
+                result.message = outcome->error->description;
+            else
+                result.message = QStringLiteral("the service's reply held no caption list: %1")
+                                     .arg(outcome->error ? outcome->error->description : QString());
             return result;
         }
         return result;

@@ -1,6 +1,7 @@
 #include "Services/CaptionService/ServiceProbe.h"
 
-#include "Services/Generation/ChatWire.h"
+#include "Services/Generation/GenerationErrors.h"
+#include "Services/Generation/ReplyReading.h"
 #include "Services/Generation/ServiceRequest.h"
 
 #include <QElapsedTimer>
@@ -72,13 +73,7 @@ QUrl ServiceProbe::modelsUrl(const QString &endpoint)
 
 QString ServiceProbe::serviceMessage(const QByteArray &body)
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    const QJsonValue error = object.value(QLatin1String("error"));
-    if (error.isObject())
-        return error.toObject().value(QLatin1String("message")).toString().left(500);
-    if (error.isString())
-        return error.toString().left(500);
-    return object.value(QLatin1String("message")).toString().left(500);
+    return ReplyReading::serviceMessage(body);
 }
 
 QString ServiceProbe::describe(const Outcome &outcome)
@@ -162,14 +157,16 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
              } else if (status < 200 || status > 299) {
                  outcome.httpStatus = status;
                  outcome.message = serviceMessage(reply);
-             } else if (const Result<ResponseModel> decoded = ResponseModel::decode(reply); !decoded.ok()) {
+             } else if (const Result<ReplyReading::Answer> read = ReplyReading::read(reply, status, model); read) {
+                 outcome.ok = true;
+                 outcome.model = read.value().model.isEmpty() ? model : read.value().model;
+                 outcome.elapsedMs = clock->elapsed();
+             } else if (read.error().domain == GenerationErrors::decoding(QString()).domain) {
                  outcome.message = QStringLiteral("The service answered, but not with a chat reply");
-             } else if (decoded.value().choices.isEmpty()) {
+             } else if (read.error() == GenerationErrors::noData()) {
                  outcome.message = QStringLiteral("The service answered with no reply");
              } else {
-                 outcome.ok = true;
-                 outcome.model = decoded.value().model.isEmpty() ? model : decoded.value().model;
-                 outcome.elapsedMs = clock->elapsed();
+                 outcome.message = read.error().description; // its error, or a refusal
              }
              completion(outcome);
          });

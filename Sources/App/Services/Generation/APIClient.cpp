@@ -1,9 +1,9 @@
 #include "Services/Generation/APIClient.h"
 
 #include "Services/CaptionService/CaptionServiceSettings.h"
-#include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
+#include "Services/Generation/ReplyReading.h"
 #include "Services/Generation/ServiceRequest.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"
@@ -25,27 +25,18 @@ QUrl endpointUrl(const QString &endpoint)
     return url;
 }
 
-bool isSuccess(int httpStatus)
-{
-    return httpStatus == 0 || (httpStatus >= 200 && httpStatus < 300);
-}
-
 // The first choice's text, or why there is none.
-void answer(const Result<QByteArray> &body, int httpStatus, const APIClient::Completion &completion)
+void answer(const Result<QByteArray> &body, int httpStatus, const QString &model,
+            const APIClient::Completion &completion)
 {
     if (!body)
         return completion(std::nullopt, body.error());
-    const Result<ResponseModel> reply = ResponseModel::decode(body.value());
-    if (!reply) {
-        // A refusal says why in its own words, not as a broken chat reply.
-        if (!isSuccess(httpStatus))
-            return completion(std::nullopt,
-                              GenerationErrors::httpStatus(httpStatus, ServiceProbe::serviceMessage(body.value())));
+    Result<ReplyReading::Answer> reply = ReplyReading::read(body.value(), httpStatus, model);
+    if (reply)
+        reply = ReplyReading::complete(reply.value());
+    if (!reply)
         return completion(std::nullopt, reply.error());
-    }
-    if (reply.value().choices.isEmpty())
-        return completion(std::nullopt, APIClient::noDataError());
-    completion(reply.value().choices.first().message.content, std::nullopt);
+    completion(reply.value().text, std::nullopt);
 }
 } // namespace
 
@@ -60,7 +51,7 @@ APIClient::APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &n
 
 Error APIClient::noDataError()
 {
-    return Error::app(QStringLiteral("No data"));
+    return GenerationErrors::noData();
 }
 
 void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
@@ -117,8 +108,9 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
     QNetworkReply *reply = ServiceRequest::post(m_network, httpRequest, body.value());
     new ChatExchange(
         reply, MaxReplyBytes,
-        [completion = std::move(completion)](const Result<QByteArray> &replyBody, int httpStatus) {
-            answer(replyBody, httpStatus, completion);
+        [completion = std::move(completion), model = request.model](const Result<QByteArray> &replyBody,
+                                                                    int httpStatus) {
+            answer(replyBody, httpStatus, model, completion);
         },
         this);
 }

@@ -14,7 +14,9 @@ class RemoteConfigManager;
 // The only component that talks to the text-generation service: wraps the
 // user message's items in a chat-completion request with the configured system
 // prompt, model, endpoint and key, POSTs it, and answers with the first
-// choice's text or an error. Stateless between calls; never retries.
+// choice's text or an error (the reply read by ReplyReading: the service's own
+// error, a refusal or a reply cut off are errors too). Stateless between calls;
+// never retries.
 //
 // Completions belong to the client: destroying it aborts the requests still in
 // flight and drops their completions (including a failure already queued), so

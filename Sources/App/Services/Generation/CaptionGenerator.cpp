@@ -3,6 +3,8 @@
 #include "Bases/Saturating.h"
 #include "Services/App/AppRouter.h"
 #include "Services/Generation/APIClient.h"
+#include "Services/Generation/GenerationErrors.h"
+#include "Services/Generation/ReplyReading.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -210,12 +212,19 @@ void CaptionGenerator::handleReply(const std::optional<QString> &text, const std
     GenerationOutcome outcome;
     outcome.model = model;
     if (!text) {
-        outcome.status = GenerationOutcome::Status::serviceFailed;
+        // A refusal or a cut-off answer is the service's answer, just not captions.
+        const bool answered = error && error->domain == GenerationErrors::replyDomain();
+        outcome.status = answered ? GenerationOutcome::Status::undecodable : GenerationOutcome::Status::serviceFailed;
         outcome.error = error;
         completion(outcome);
         return;
     }
-    Result<ResponseData> data = ResponseData::decodeContent(*text);
+    // Nothing but thinking, or nothing at all, is no caption list either.
+    Result<ResponseData> data = ReplyReading::withoutThinking(*text).trimmed().isEmpty()
+                                    ? Result<ResponseData>(GenerationErrors::noCaptions())
+                                    : ResponseData::decodeContent(*text);
+    if (data.ok() && data.value().data.isEmpty())
+        data = GenerationErrors::noCaptions();
     if (!data.ok()) {
         outcome.status = GenerationOutcome::Status::undecodable; // not counted
         outcome.error = data.error();

@@ -19,9 +19,10 @@ class UserDefaultService;
 struct GenerationOutcome
 {
     enum class Status {
-        captions,      // decoded and counted
-        serviceFailed, // no usable answer: transport, HTTP status, reply document
-        undecodable,   // the service answered, but its text holds no caption list
+        captions,      // decoded, at least one, and counted
+        serviceFailed, // no usable answer: transport, HTTP status, the service's error, reply document
+        undecodable,   // the service answered without a caption list: prose, a refusal,
+                       // a reply cut off, or an empty list
     };
     Status status = Status::serviceFailed;
     ResponseData captions;

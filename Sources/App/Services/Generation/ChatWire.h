@@ -117,7 +117,9 @@ struct ResponseModel
     UsageModel usage;
     QList<ChoicesModel> choices;
 
-    // Strict: every member required, non-null, of its type; integers whole.
+    // Strict about what the app reads (choices, each message's content
+    // string), lenient about the members nothing reads. Servers that go
+    // beyond this shape are read by ReplyReading.
     static Result<ResponseModel> decode(const QByteArray &json);
 };
 
@@ -136,7 +138,8 @@ struct ResponseData
     static Result<ResponseData> decode(const QByteArray &json);
     // The first choice's text as models write it: a JSON document on its own,
     // or one inside a fenced block (```json … ```), or the first balanced JSON
-    // object in prose around it. Anything else fails as decode() does.
+    // object in prose around it, looked for once the model's thinking
+    // (<think> blocks) is out. Anything else fails as decode() does.
     static Result<ResponseData> decodeContent(const QString &content);
     // Just the extraction: the JSON text decodeContent() decodes.
     [[nodiscard]] static QByteArray payloadOf(const QString &content);

@@ -66,3 +66,44 @@ Error GenerationErrors::httpStatus(int status, const QString &serviceMessage)
                  serviceMessage.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
                                           : QStringLiteral("HTTP %1: %2").arg(status).arg(serviceMessage)};
 }
+
+Error GenerationErrors::noData()
+{
+    return Error::app(QStringLiteral("No data"));
+}
+
+QString GenerationErrors::serviceDomain()
+{
+    return QStringLiteral("Service");
+}
+
+Error GenerationErrors::service(int status, const QString &serviceMessage, const QString &model)
+{
+    Q_UNUSED(model)
+    if (status != 0 && (status < 200 || status > 299))
+        return httpStatus(status, serviceMessage);
+    return Error{serviceDomain(), status,
+                 serviceMessage.isEmpty() ? QStringLiteral("The service reported an error")
+                                          : QStringLiteral("The service reported an error: %1").arg(serviceMessage)};
+}
+
+QString GenerationErrors::replyDomain()
+{
+    return QStringLiteral("Reply");
+}
+
+Error GenerationErrors::refusal(const QString &text)
+{
+    return Error{replyDomain(), 1, QStringLiteral("The service refused: %1").arg(text)};
+}
+
+Error GenerationErrors::cutOff()
+{
+    return Error{replyDomain(), 2,
+                 QStringLiteral("The reply was cut off before the captions were complete (the model's output limit)")};
+}
+
+Error GenerationErrors::noCaptions()
+{
+    return Error{replyDomain(), 3, QStringLiteral("The service answered without captions")};
+}

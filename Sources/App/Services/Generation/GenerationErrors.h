@@ -9,7 +9,10 @@ class QUrl;
 // that cannot be written or read use the domains of the JSON coders
 // ("EncodingError" 4866, "DecodingError" 4864, as the configuration's decoders
 // do); the transport keeps Qt's own error code; what the client decides
-// itself (no usable endpoint, a reply too large) is an app error (code 123).
+// itself (no usable endpoint, a reply too large, no choice) is an app error
+// (code 123). A service that says why it gave no answer is "HTTP" (refused,
+// the status as the code) or "Service" (an error inside a successful reply);
+// an answer without captions in it is "Reply".
 namespace GenerationErrors {
 [[nodiscard]] Error encoding(const QString &detail);
 [[nodiscard]] Error decoding(const QString &detail);
@@ -24,9 +27,23 @@ namespace GenerationErrors {
 [[nodiscard]] Error replyLost();
 [[nodiscard]] Error invalidEndpoint();
 [[nodiscard]] Error replyTooLarge(qint64 limit);
+// "No data": the reply had no choice.
+[[nodiscard]] Error noData();
 // Domain "HTTP", the status as the code: the service refused the request and
 // its body was no chat reply ("HTTP 401: <the service's message>").
 [[nodiscard]] Error httpStatus(int status, const QString &serviceMessage);
+// The service's own error, from a body that came with this status: a refused
+// request as httpStatus() words it; inside a successful reply, domain
+// "Service" ("The service reported an error: <its message>"). `model` is the
+// model the request named.
+[[nodiscard]] Error service(int status, const QString &serviceMessage, const QString &model);
+// The service answered, without captions: the model refused (in its words),
+// its reply was cut off by the output limit, or its caption list was empty.
+[[nodiscard]] Error refusal(const QString &text);
+[[nodiscard]] Error cutOff();
+[[nodiscard]] Error noCaptions();
 [[nodiscard]] QString httpDomain();
+[[nodiscard]] QString serviceDomain();
 [[nodiscard]] QString networkDomain();
+[[nodiscard]] QString replyDomain();
 } // namespace GenerationErrors

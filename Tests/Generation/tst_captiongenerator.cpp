@@ -1,0 +1,84 @@
+#include "Services/Generation/CaptionGenerator.h"
+#include "Services/Options/ModelManager.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/ConsoleSpy.h"
+#include "Support/LocalChatServer.h"
+#include "Support/ServerReplies.h"
+#include "Support/TestApp.h"
+
+#include <QTest>
+#include <memory>
+
+// The caption pipeline against a loopback service answering as real servers
+// do: what comes out of each reply, and what is counted.
+class TestCaptionGenerator : public QObject
+{
+    Q_OBJECT
+
+    LocalChatServer m_server;
+    std::unique_ptr<TestApp> m_app;
+    const qint64 m_now = 1'750'000'000;
+
+    CaptionGenerator &generator() { return m_app->services->captionGenerator(); }
+
+    GenerationOutcome generate()
+    {
+        std::optional<GenerationOutcome> outcome;
+        generator().generate(QStringLiteral("a day out"), CaptionOptionModel{},
+                             {JpegDataUrl::fromUrl(u"data:image/jpeg;base64,/9j/4AAQ")},
+                             [&outcome](const GenerationOutcome &o) { outcome = o; });
+        if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000))
+            return GenerationOutcome{};
+        return *outcome;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void init()
+    {
+        m_server.reset();
+        auto config = TestApp::completeConfig();
+        config[QStringLiteral("api_endpoint")] = m_server.url().toString();
+        m_app = std::make_unique<TestApp>(config);
+        ConsoleSpy quiet;
+        QVERIFY(m_app->waitForConfig());
+        m_app->timeClient().setNow(m_now);
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void repliesOfRealServers_data()
+    {
+        QTest::addColumn<ServerReplyCase>("shape");
+        for (const ServerReplyCase &shape : serverReplyCases())
+            QTest::newRow(qPrintable(shape.name)) << shape;
+    }
+
+    void repliesOfRealServers()
+    {
+        QFETCH(ServerReplyCase, shape);
+        m_server.enqueue(shape.reply);
+        ConsoleSpy quiet;
+        const GenerationOutcome outcome = generate();
+        QCOMPARE(m_server.requestCount(), 1);
+        QStringList shown;
+        for (const DescriptionItem &item : outcome.captions.data)
+            shown << item.describe;
+        QCOMPARE(shown, shape.captions);
+        if (shape.captions.isEmpty()) {
+            QVERIFY(outcome.error);
+            QCOMPARE(outcome.error->description, shape.message);
+            QCOMPARE(outcome.status, shape.exitCode == 3 ? GenerationOutcome::Status::serviceFailed
+                                                         : GenerationOutcome::Status::undecodable);
+        } else {
+            QCOMPARE(outcome.status, GenerationOutcome::Status::captions);
+        }
+        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
+        QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), shape.counted() ? 4 : 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptionGenerator)
+#include "tst_captiongenerator.moc"

@@ -1,0 +1,144 @@
+#include "Support/ServerReplies.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString Payload = QStringLiteral(R"({"data":[{"describe":"Golden hour"},{"describe":"Salt in the air"}]})");
+const QStringList Captions{QStringLiteral("Golden hour"), QStringLiteral("Salt in the air")};
+
+QJsonObject assistant(const QJsonValue &content)
+{
+    return QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), content}};
+}
+
+QJsonObject with(QJsonObject object, const QString &member, const QJsonValue &value)
+{
+    object[member] = value;
+    return object;
+}
+
+QJsonObject textPart(const QString &text)
+{
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}};
+}
+
+// A 200 chat reply whose one choice holds this message and this choice's members.
+ChatReply completion(const QJsonObject &message, const QJsonObject &choiceMembers = {})
+{
+    QJsonObject choice{{QStringLiteral("index"), 0},
+                       {QStringLiteral("message"), message},
+                       {QStringLiteral("finish_reason"), QStringLiteral("stop")}};
+    for (auto it = choiceMembers.begin(); it != choiceMembers.end(); ++it)
+        choice[it.key()] = it.value();
+    const QJsonObject document{{QStringLiteral("id"), QStringLiteral("chatcmpl-7")},
+                               {QStringLiteral("object"), QStringLiteral("chat.completion")},
+                               {QStringLiteral("created"), 1741570011},
+                               {QStringLiteral("model"), QStringLiteral("served-model")},
+                               {QStringLiteral("choices"), QJsonArray{choice}}};
+    return ChatReply::raw(200, QJsonDocument(document).toJson(QJsonDocument::Compact), "application/json");
+}
+
+ChatReply cutOff(const QString &content)
+{
+    return completion(assistant(content), {{QStringLiteral("finish_reason"), QStringLiteral("length")}});
+}
+
+ChatReply document(int status, const QByteArray &json)
+{
+    return ChatReply::raw(status, json, "application/json");
+}
+
+ServerReplyCase captions(const QString &name, const ChatReply &reply)
+{
+    return ServerReplyCase{name, reply, Captions, {}, 0, {}};
+}
+
+// The service answered without captions (exit 6), in these words.
+ServerReplyCase noCaptions(const QString &name, const ChatReply &reply, const QString &message)
+{
+    return ServerReplyCase{name, reply, {}, message, 6, message};
+}
+
+// The service failed (exit 3), in these words.
+ServerReplyCase failed(const QString &name, const ChatReply &reply, const QString &message)
+{
+    return ServerReplyCase{name, reply, {}, message, 3, QStringLiteral("the caption service failed: ") + message};
+}
+} // namespace
+
+QList<ServerReplyCase> serverReplyCases()
+{
+    const QString withoutCaptions = QStringLiteral("The service answered without captions");
+    const QString cutOffWords =
+        QStringLiteral("The reply was cut off before the captions were complete (the model's output limit)");
+    const QString quotedJson = QStringLiteral(R"(I should answer {"data": []} or so)");
+    return {
+        // Plain replies.
+        captions(QStringLiteral("plain captions"), ChatReply::captions(Captions)),
+        captions(QStringLiteral("fenced, prose around (llama.cpp)"),
+                 completion(assistant(QStringLiteral("Sure!\n```json\n") + Payload + QStringLiteral("\n```")))),
+        // Thinking models.
+        captions(QStringLiteral("a <think> block quoting JSON, then the captions"),
+                 completion(assistant(QStringLiteral("<think>") + quotedJson + QStringLiteral("</think>\n") + Payload))),
+        captions(QStringLiteral("a lone </think> (the template opened it)"),
+                 completion(assistant(quotedJson + QStringLiteral("</think>\n\n") + Payload))),
+        captions(QStringLiteral("reasoning_content beside the content (vLLM, DeepSeek)"),
+                 completion(with(assistant(Payload), QStringLiteral("reasoning_content"), R"({"data":[]})"))),
+        captions(QStringLiteral("reasoning and thinking members (OpenRouter, Ollama)"),
+                 completion(with(with(assistant(Payload), QStringLiteral("reasoning"), R"({"data":[]})"),
+                                 QStringLiteral("thinking"), quotedJson))),
+        // Content as parts.
+        captions(QStringLiteral("content as text parts, joined in order"),
+                 completion(assistant(QJsonArray{textPart(Payload.left(20)), textPart(Payload.mid(20))}))),
+        captions(QStringLiteral("a thinking part first (Mistral)"),
+                 completion(assistant(QJsonArray{
+                     QJsonObject{{QStringLiteral("type"), QStringLiteral("thinking")},
+                                 {QStringLiteral("thinking"), QJsonArray{textPart(R"({"data":[]})")}}},
+                     textPart(Payload)}))),
+        // Refusals.
+        noCaptions(QStringLiteral("a refusal, content null (OpenAI)"),
+                   completion(with(assistant(QJsonValue::Null), QStringLiteral("refusal"),
+                                   QStringLiteral("I can't help with that."))),
+                   QStringLiteral("The service refused: I can't help with that.")),
+        noCaptions(QStringLiteral("a refusal part"),
+                   completion(assistant(QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("refusal")},
+                                                               {QStringLiteral("refusal"), QStringLiteral("No.")}}})),
+                   QStringLiteral("The service refused: No.")),
+        // Errors in the body, at any status.
+        failed(QStringLiteral("HTTP 200 with an error object"),
+               document(200, R"({"error":{"message":"The model does not support images","type":"invalid_request_error","param":null,"code":null}})"),
+               QStringLiteral("The service reported an error: The model does not support images")),
+        failed(QStringLiteral("an error string (LM Studio)"),
+               document(200, R"j({"error":"Unexpected endpoint or method. (POST /v1/chat/completion)"})j"),
+               QStringLiteral("The service reported an error: Unexpected endpoint or method. (POST /v1/chat/completion)")),
+        failed(QStringLiteral("a top-level error object (vLLM)"),
+               document(400, R"({"object":"error","message":"Only one image is accepted","type":"BadRequestError","param":null,"code":400})"),
+               QStringLiteral("HTTP 400: Only one image is accepted")),
+        failed(QStringLiteral("a choice's error (OpenRouter)"),
+               completion(assistant(QString()),
+                          {{QStringLiteral("finish_reason"), QStringLiteral("error")},
+                           {QStringLiteral("error"),
+                            QJsonObject{{QStringLiteral("code"), 502},
+                                        {QStringLiteral("message"), QStringLiteral("Provider returned error")}}}}),
+               QStringLiteral("The service reported an error: Provider returned error")),
+        failed(QStringLiteral("finish_reason error without words"),
+               completion(assistant(QString()), {{QStringLiteral("finish_reason"), QStringLiteral("error")}}),
+               QStringLiteral("The service reported an error")),
+        failed(QStringLiteral("a refused request (HTTP 500, not JSON)"),
+               ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html"), QStringLiteral("HTTP 500")),
+        // Cut off by the output limit.
+        noCaptions(QStringLiteral("finish_reason length, the JSON cut off"),
+                   cutOff(R"({"data":[{"describe":"Golden hour"},{"describe":"Salt in)"), cutOffWords),
+        noCaptions(QStringLiteral("finish_reason length while still thinking"),
+                   cutOff(QStringLiteral("<think>") + quotedJson), cutOffWords),
+        captions(QStringLiteral("finish_reason length, the captions complete"), cutOff(Payload)),
+        // No captions at all.
+        noCaptions(QStringLiteral("an empty caption list"), ChatReply::captions({}), withoutCaptions),
+        noCaptions(QStringLiteral("content null"), completion(assistant(QJsonValue::Null)), withoutCaptions),
+        noCaptions(QStringLiteral("nothing but thinking"),
+                   completion(assistant(QStringLiteral("<think>") + quotedJson + QStringLiteral("</think>"))),
+                   withoutCaptions),
+    };
+}
