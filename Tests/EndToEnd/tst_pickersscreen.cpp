@@ -113,9 +113,13 @@ class TestPickersScreen : public QObject
     // An item's frame in the coordinates of the sheet's view.
     QRectF frame(BaseViewController *sheet, const QString &name) const
     {
-        // The sheet's own views first: the header has a "nameLabel" of its own.
+        // The sheet's own views first, then those on its scrolling page: the
+        // header has a "nameLabel" of its own.
         QQuickItem *found = nullptr;
-        for (QQuickItem *child : sheet->view()->childItems())
+        QList<QQuickItem *> own = sheet->view()->childItems();
+        if (QQuickItem *page = ScreenItems::find(sheet->view(), QStringLiteral("optionsPage")))
+            own += page->property("contentItem").value<QQuickItem *>()->childItems();
+        for (QQuickItem *child : own)
             if (child->objectName() == name)
                 found = child;
         if (!found)
@@ -222,7 +226,9 @@ private Q_SLOTS:
         near(save.height(), 60 * k(), "save height");
         near(save.bottom(), sheetHeight - 30 * k(), "save bottom");
         near(save.center().x(), m_size.width() / 2.0, "save centre");
-        near(grid.bottom(), save.y() + 50 * k(), "grid bottom");
+        // The grid as tall as its rows, on a page that ends where "Save" begins.
+        near(grid.height(), picker->gridHeight(), "grid height");
+        near(frame(picker, "optionsPage").bottom(), save.y(), "page bottom");
         const QRectF first = frame(picker, "optionCell_tone_auto");
         near(first.x(), grid.x(), "first cell x");
         near(first.width(), OptionGridModal::labelWidth(QStringLiteral("Auto")) * k() + 56 * k(), "first cell width");

@@ -51,7 +51,8 @@ Item {
             const view = open({ screen: data.screen })
             const g = data.gap
             expectRect(view, "hearderView", 0, 0, 393, 60)
-            expectRect(view, "scrollView", 0, 60, 393, 852 - 60)
+            // The form ends where the floating button's space begins.
+            expectRect(view, "scrollView", 0, 60, 393, 852 - 60 - 77)
             expectRect(view, "addPhotoView", 0, 80, 393, 116)
             const label = 60 + 20 + 116 + g
             expectRect(view, "titleAddDetailLabel", 20, label, 353, 21)
@@ -64,8 +65,8 @@ Item {
             expectRect(view, "toneRow", 20, options + 183, 353, 44)
             expectRect(view, "audienceRow", 20, options + 232, 353, 44)
             expectRect(view, "languageRow", 20, options + 281, 353, 44)
-            // Room for the floating button under the last row.
-            fuzzyCompare(findChild(view, "formContentView").height, options - 60 + 281 + 44 + 120, 0.5)
+            // The design's 120 points under the last row, less the button's own 77.
+            fuzzyCompare(findChild(view, "formContentView").height, options - 60 + 281 + 44 + 120 - 77, 0.5)
             expectRect(view, "generateButton", (393 - 240) / 2, 852 - 17 - 60, 240, 60)
             expectRect(view, "genarateResultView", 0, 852 - 70 - 430, 393, 430)
             expectRect(view, "loadingView", (393 - 50) / 2, (852 - 50) / 2, 50, 50)
@@ -74,13 +75,31 @@ Item {
             verify(!findChild(view, "ratingOpacityButton").visible)
         }
 
-        function test_generateButtonContent() {
+        // Icons stay beside what they label at every width factor: the gaps
+        // scale, the texts (fonts are not scaled) do not pull them apart.
+        function test_labelsKeepToTheirIcons_data() {
+            return [{ tag: "k=1", k: 1 }, { tag: "widest column", k: 430 / 393 }]
+        }
+        function test_labelsKeepToTheirIcons(data) {
+            Theme.k = data.k
             const view = open()
             const button = findChild(view, "generateButton")
             const c = button.contentView
-            fuzzyCompare(c.width, button.titleLabel.implicitWidth + 27, 0.01)
+            fuzzyCompare(c.width, button.titleLabel.implicitWidth + 27 * data.k, 0.01)
             fuzzyCompare(c.x + c.width / 2, button.width / 2, 0.5)
-            compare(c.height, 24)
+            fuzzyCompare(c.height, 24 * data.k, 0.01)
+
+            const add = findChild(view, "addPhotoCell")
+            const content = findChild(add, "addPhotoContent")
+            const label = findChild(add, "addPhotoLabel")
+            waitForRendering(add)
+            const labelLeft = label.mapToItem(add, 0, 0).x
+            // 16.5 points each side of icon and title on the design tile.
+            fuzzyCompare(content.mapToItem(add, 0, 0).x, (add.width - content.width) / 2, 0.5)
+            if (data.k === 1)
+                fuzzyCompare(content.mapToItem(add, 0, 0).x, 16.5, 0.5)
+            verify(labelLeft - 20 * data.k <= content.mapToItem(add, 0, 0).x + 10 * data.k,
+                   "the title keeps to its icon")
         }
 
         function test_photoTileFollowsTheLimit() {

@@ -1,5 +1,7 @@
 #include "Bases/ViewHelpers.h"
 
+#include "Bases/PhoneColumn.h"
+
 #include <QHash>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -29,6 +31,11 @@ QQuickItem *ViewHelpers::addGradientBackground(QQuickItem *view)
         item->stackBefore(children.constFirst());
     component.completeCreate();
     return item;
+}
+
+qreal ViewHelpers::columnWidth(qreal windowWidth)
+{
+    return PhoneColumn::width(windowWidth);
 }
 
 namespace {

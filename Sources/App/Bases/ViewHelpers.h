@@ -36,5 +36,8 @@ public:
     // an unknown name gives the empty text (nothing drawn).
     Q_INVOKABLE static QString symbolGlyph(const QString &symbolName);
     Q_INVOKABLE static bool hasSymbol(const QString &symbolName);
+
+    // The width of the screens' column in a window that wide (PhoneColumn).
+    Q_INVOKABLE static qreal columnWidth(qreal windowWidth);
     static QString symbolFontFamily() { return QStringLiteral("Material Icons"); }
 };

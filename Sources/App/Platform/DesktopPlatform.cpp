@@ -1,5 +1,6 @@
 #include "Platform/DesktopPlatform.h"
 
+#include "Bases/PhoneColumn.h"
 #include "Platform/DBus/ScreenSaverInhibitor.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/Library/LibraryThumbnailProvider.h"
@@ -77,6 +78,14 @@ DesktopPlatform::DesktopPlatform(QSizeF screenSize, QObject *parent)
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
+
+QSizeF DesktopPlatform::screenSize() const
+{
+    for (const QPointer<QWindow> &window : m_windows)
+        if (window)
+            return PhoneColumn::size(window->size());
+    return m_screenSize;
+}
 
 QObject *DesktopPlatform::photoLibraryObject() const
 {

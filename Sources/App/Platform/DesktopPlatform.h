@@ -27,7 +27,8 @@ public:
     explicit DesktopPlatform(QSizeF screenSize, QObject *parent = nullptr);
     ~DesktopPlatform() override;
 
-    [[nodiscard]] QSizeF screenSize() const override { return m_screenSize; }
+    // The app window's column; `screenSize` as given until there is a window.
+    [[nodiscard]] QSizeF screenSize() const override;
     void presentAlert(const Alert &alert) override;
     void setIdleTimerDisabled(bool disabled) override;
     [[nodiscard]] bool isIdleTimerDisabled() const override { return m_idleTimerDisabled; }

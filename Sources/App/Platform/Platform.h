@@ -48,7 +48,8 @@ public:
     explicit Platform(QObject *parent = nullptr);
     ~Platform() override;
 
-    // Size of the main screen in points; on the desktop, the app window's size at start.
+    // Size of the main screen in points; on the desktop, the column of the app's
+    // window that the screens are laid out in (PhoneColumn), as it is now.
     [[nodiscard]] virtual QSizeF screenSize() const = 0;
 
     // Presents an alert modally over the app.

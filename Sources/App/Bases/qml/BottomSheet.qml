@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Quillora
 
-// A bottom sheet over the whole window: the app's gradient with top corners of
-// 30 points, a spring entrance, closed by dragging it down, by a tap outside
-// or (on the desktop) by Escape. Content goes inside; `sheetTopInset` is the gap
-// left above the sheet.
+// A bottom sheet over the window, as wide as the screens' column and centred
+// under it: the app's gradient with top corners of 30 points, a spring
+// entrance, closed by dragging it down, by a tap outside or (on the desktop) by
+// Escape. Content goes inside; `sheetTopInset` is the gap left above the sheet.
 Drawer {
     id: sheet
     property real sheetTopInset: 80
@@ -20,7 +20,8 @@ Drawer {
     }
 
     edge: Qt.BottomEdge
-    width: parent ? parent.width : 0
+    width: parent ? Math.min(parent.width, Theme.columnWidth) : 0
+    x: parent ? (parent.width - width) / 2 : 0
     height: parent ? parent.height - sheetTopInset : 0
     modal: true
     dim: true

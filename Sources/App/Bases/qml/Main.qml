@@ -1,23 +1,38 @@
 import QtQuick
 import Quillora
 
-// The app's one window: the navigation stack, and above it what the system draws.
+// The app's one window: the navigation stack in a centred column no wider than
+// a phone (PhoneColumn), the background across the whole window, and above it
+// what the system draws.
 Window {
     id: window
     required property QtObject navigation
     required property QtObject platform
     width: 393
     height: 852
-    minimumWidth: 300
-    minimumHeight: 500
+    minimumWidth: 360
+    minimumHeight: 560
     title: "Quillora"
     color: Theme.screenBackground
 
-    Binding { target: Theme; property: "k"; value: window.width / 393 }
+    Binding { target: Theme; property: "k"; value: column.width / 393 }
 
-    NavigationHost {
-        anchors.fill: parent
-        navigation: window.navigation
+    // Beside the column, the screens' own gradient goes on to the window's edges.
+    GradientBackground { }
+
+    Item {
+        id: column
+        objectName: "phoneColumn"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: ViewHelpers.columnWidth(window.width)
+        height: parent.height
+        // A screen sliding in or out stays inside the column.
+        clip: true
+
+        NavigationHost {
+            anchors.fill: parent
+            navigation: window.navigation
+        }
     }
 
     // The bottom sheet is made the first time a screen is presented in one.

@@ -25,16 +25,13 @@ BottomSheet {
         title: sheet.title
         symbol: "doc.text"
     }
-    Flickable {
+    ScrollPage {
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20 * Theme.k
         contentHeight: body.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
         Text {
             id: body
             objectName: "pageText"

@@ -11,11 +11,23 @@ BottomSheet {
     objectName: "sheetHost"
     required property QtObject navigation
     property Item screen: null
+    // The gap the presenting screen asked for. A screen that gives its whole
+    // height as implicitHeight gets a smaller gap in a window too short for
+    // it, down to the gap kept in any window for the dimmed screen to show.
+    property real requestedTopInset: 0
+    readonly property real leastTopInset: 35
 
     parent: Overlay.overlay
+    sheetTopInset: {
+        const wanted = host.screen ? host.screen.implicitHeight : 0
+        if (wanted <= 0 || !host.parent)
+            return host.requestedTopInset
+        return Math.max(Math.min(host.requestedTopInset, host.leastTopInset),
+                        Math.min(host.requestedTopInset, host.parent.height - wanted))
+    }
 
     function present(item, sheetTopInset) {
-        host.sheetTopInset = sheetTopInset
+        host.requestedTopInset = sheetTopInset
         host.screen = item
         item.parent = host.contentItem
         item.anchors.fill = host.contentItem

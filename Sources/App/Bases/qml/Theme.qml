@@ -4,9 +4,12 @@ import QtQuick
 // The palette and the width factor. Every layout length is a design point on a
 // 393-point-wide screen multiplied by k; font sizes are not scaled.
 QtObject {
-    // Set by the app window (and by QML tests) from the window width.
+    // Set by the app window from its screens' column (PhoneColumn: never wider
+    // than the widest phone), and by QML tests.
     property real k: 1.0
     function s(points) { return points * k }
+    // The column the screens are laid out in; sheets keep to it too.
+    readonly property real columnWidth: 393 * k
 
     readonly property string fontFamily: "Inter"
     readonly property string symbolFontFamily: "Material Icons"

@@ -32,7 +32,9 @@ Item {
         visible: !root.loading
         anchors.centerIn: parent
         height: 24 * Theme.k
-        width: titleLabel.implicitWidth * Theme.k + 27 * Theme.k
+        // The title's own width (fonts are not scaled) and the icon with its
+        // gap: the two stay together at every width factor.
+        width: titleLabel.implicitWidth + 27 * Theme.k
 
         AssetImage {
             objectName: "iconImageView"

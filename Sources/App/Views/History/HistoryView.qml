@@ -250,22 +250,29 @@ BaseScreen {
         MouseArea { anchors.fill: parent } // the list beneath takes no touches
     }
 
-    GenerateResultView {
-        id: resultView
-        objectName: "historyResultView"
-        model: root.controller.resultView
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        height: 430 * root.k
+    // The captions in the middle; a window too short for them scrolls them.
+    ScrollPage {
+        id: resultsPage
+        objectName: "historyResultsPage"
+        anchors.fill: parent
         visible: root.controller.resultsVisible
-        onVisibleChanged: if (visible) forceActiveFocus(); else searchField.forceActiveFocus()
-        regenerateAvailable: root.controller.canRegenerate
-        onCloseTapped: root.controller.closeResultsTapped()
-        onCopyTapped: page => root.controller.copyCaption(page)
-        onRegenerateTapped: root.controller.regenerateTapped()
+        contentHeight: Math.max(height, resultView.height + 40 * root.k)
 
-        Toast { id: copiedToast; anchors.centerIn: parent }
+        GenerateResultView {
+            id: resultView
+            objectName: "historyResultView"
+            model: root.controller.resultView
+            width: resultsPage.width
+            y: (resultsPage.contentHeight - height) / 2
+            height: 430 * root.k
+            onVisibleChanged: if (visible) forceActiveFocus(); else searchField.forceActiveFocus()
+            regenerateAvailable: root.controller.canRegenerate
+            onCloseTapped: root.controller.closeResultsTapped()
+            onCopyTapped: page => root.controller.copyCaption(page)
+            onRegenerateTapped: root.controller.regenerateTapped()
+
+            Toast { id: copiedToast; anchors.centerIn: parent }
+        }
     }
 
     // "Clear history" asks first.

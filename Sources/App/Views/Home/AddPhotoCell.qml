@@ -17,23 +17,29 @@ BaseCollectionViewCell {
         clip: true
         opacity: area.pressed ? 0.8 : 1
     }
-    AssetImage {
-        id: iconImageView
-        name: "icon_add_photo"
-        x: 16.5
-        width: 20 * Theme.k
-        height: 20 * Theme.k
-        anchors.verticalCenter: parent.verticalCenter
-    }
-    AppText {
-        id: titleLabel
-        text: "Add"
-        size: 14
-        weight: Theme.medium
-        anchors.right: parent.right
-        anchors.rightMargin: 16.5
-        anchors.verticalCenter: parent.verticalCenter
-        height: 17 * Theme.k
+    // The icon and "Add" centred together, 52 points from the icon's left
+    // edge to the title's right one on the design tile (85 wide, 16.5 on
+    // each side); the title keeps to the icon at every width factor.
+    Row {
+        objectName: "addPhotoContent"
+        anchors.centerIn: parent
+        spacing: Math.max(4 * Theme.k, 52 * Theme.k - iconImageView.width - titleLabel.implicitWidth)
+        AssetImage {
+            id: iconImageView
+            name: "icon_add_photo"
+            width: 20 * Theme.k
+            height: 20 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        AppText {
+            id: titleLabel
+            objectName: "addPhotoLabel"
+            text: "Add"
+            size: 14
+            weight: Theme.medium
+            anchors.verticalCenter: parent.verticalCenter
+            height: 17 * Theme.k
+        }
     }
     MouseArea {
         id: area

@@ -9,6 +9,8 @@ BaseScreen {
     id: root
     readonly property real k: Theme.k
     readonly property real headingGap: (controller.isTallScreen ? 25 : 10) * k
+    // The floating button and the margin under it.
+    readonly property real buttonRoom: (60 + 17) * k
 
     // Everything the results backdrop blurs.
     Item {
@@ -25,23 +27,24 @@ BaseScreen {
             onHistoryTapped: root.controller.historyTapped()
         }
 
-        Flickable {
+        // The form ends where the floating button's own space begins, so the
+        // button never covers a row; a short window scrolls the form. Under
+        // the last row stays what is left of the 120 points the design keeps
+        // for the button.
+        ScrollPage {
             id: scrollView
             objectName: "scrollView"
             anchors.top: hearderView.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            contentWidth: width
+            anchors.bottom: generateButton.top
             contentHeight: contentView.height
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
 
             Item {
                 id: contentView
                 objectName: "formContentView"
                 width: scrollView.width
-                height: countryOptinal.y + countryOptinal.height + 120 * root.k
+                height: countryOptinal.y + countryOptinal.height + 120 * root.k - root.buttonRoom
 
                 AddPhotoView {
                     id: addPhotoView
@@ -223,22 +226,29 @@ BaseScreen {
         sourceItem: formLayer
     }
 
-    GenerateResultView {
-        id: genarateResultView
-        objectName: "genarateResultView"
-        model: root.controller.genarateResultView
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 70 * root.k
-        height: 430 * root.k
+    // The results 70 points above the bottom; a window too short for them
+    // (and a little room above) scrolls them instead.
+    ScrollPage {
+        id: resultsPage
+        objectName: "resultsPage"
+        anchors.fill: parent
         visible: root.controller.resultsVisible
-        onCloseTapped: root.controller.closeResultsTapped()
-        onCopyTapped: (page) => root.controller.copyCaption(page)
-        busy: root.controller.loading || root.controller.generating
-        onRegenerateTapped: root.controller.regenerateTapped()
+        contentHeight: Math.max(height, genarateResultView.height + 90 * root.k)
 
-        Toast { id: copiedToast; anchors.centerIn: parent }
+        GenerateResultView {
+            id: genarateResultView
+            objectName: "genarateResultView"
+            model: root.controller.genarateResultView
+            width: resultsPage.width
+            y: resultsPage.contentHeight - 70 * root.k - height
+            height: 430 * root.k
+            onCloseTapped: root.controller.closeResultsTapped()
+            onCopyTapped: (page) => root.controller.copyCaption(page)
+            busy: root.controller.loading || root.controller.generating
+            onRegenerateTapped: root.controller.regenerateTapped()
+
+            Toast { id: copiedToast; anchors.centerIn: parent }
+        }
     }
 
     Rectangle {
@@ -275,11 +285,14 @@ BaseScreen {
         running: root.controller.loading
     }
 
-    // Photos dropped anywhere on the window are added as if picked.
+    // Photos dropped anywhere on the window, beside the column too, are added
+    // as if picked; while another screen covers this one, nothing is taken.
     DropArea {
         id: photoDrop
         objectName: "photoDropArea"
+        parent: root.Window.contentItem ?? root
         anchors.fill: parent
+        enabled: root.visible
         keys: ["text/uri-list"]
         onDropped: (drop) => {
             if (!drop.hasUrls)

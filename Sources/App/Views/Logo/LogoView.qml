@@ -32,7 +32,7 @@ BaseScreen {
         Keys.onLeftPressed: root.controller.itemTapped(Math.max(0, root.controller.selectedIndex - 1))
         Keys.onRightPressed: root.controller.itemTapped(Math.min(2, root.controller.selectedIndex + 1))
         Keys.onReturnPressed: root.controller.selectTapped()
-        readonly property real side: root.controller.itemSide(root.width)
+        readonly property real side: root.controller.itemSide(root.width, Theme.k)
         // A flow row of three, spread edge to edge as a flow layout spreads a full row.
         readonly property real gap: (width - 3 * side) / 2
 

@@ -39,10 +39,9 @@ qreal LogoViewController::itemSide(qreal rootWidth, qreal k, bool tallScreen)
     return (rootWidth - k * (tallScreen ? 80 : 78)) / 3;
 }
 
-qreal LogoViewController::itemSide(qreal rootWidth) const
+qreal LogoViewController::itemSide(qreal rootWidth, qreal k) const
 {
-    const qreal width = services.platform().screenSize().width();
-    return itemSide(rootWidth, width > 0 ? width / 393.0 : 1.0, m_isTallScreen);
+    return itemSide(rootWidth, k, m_isTallScreen);
 }
 
 void LogoViewController::setupViews()

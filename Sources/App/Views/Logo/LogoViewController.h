@@ -30,9 +30,9 @@ public:
     [[nodiscard]] int selectedIndex() const { return int(appIconUseList().indexOf(m_iconPicked)); }
     [[nodiscard]] bool isTallScreen() const { return m_isTallScreen; }
 
-    // A grid item's side for a root view `rootWidth` wide.
+    // A grid item's side for a root view `rootWidth` wide laid out with the width factor k.
     [[nodiscard]] static qreal itemSide(qreal rootWidth, qreal k, bool tallScreen);
-    Q_INVOKABLE qreal itemSide(qreal rootWidth) const;
+    Q_INVOKABLE qreal itemSide(qreal rootWidth, qreal k) const;
 
     Q_INVOKABLE void itemTapped(int index);
     Q_INVOKABLE void selectTapped();

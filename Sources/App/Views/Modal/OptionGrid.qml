@@ -2,7 +2,7 @@ import QtQuick
 import Quillora
 
 // The pickers' grid: the controller's cells at the frames it computed (packed
-// left, rows of the flow layout), clipped, never scrolling. Arrow keys move a
+// left, rows of the flow layout), as tall as they need; the sheet scrolls it. Arrow keys move a
 // highlight, Space or Return makes the highlighted option current.
 FocusScope {
     id: grid
@@ -14,12 +14,20 @@ FocusScope {
 
     clip: true
     activeFocusOnTab: true
+    // The window's width can change under an open sheet: the cells follow.
     onWidthChanged: if (width > 0) controller.gridWidth = width
+    Binding { target: grid.controller; property: "layoutScale"; value: Theme.k }
+
+    // The keyboard's highlight moved to this cell (the sheet scrolls it into sight).
+    signal cellHighlighted(Item cell)
 
     function move(step) {
         if (keyboardUsed)
             highlighted = Math.max(0, Math.min(repeater.count - 1, highlighted + step))
         keyboardUsed = true
+        const cell = repeater.itemAt(highlighted)
+        if (cell)
+            grid.cellHighlighted(cell)
     }
     Keys.onRightPressed: move(1)
     Keys.onDownPressed: move(1)

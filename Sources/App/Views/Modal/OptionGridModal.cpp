@@ -1,6 +1,7 @@
 #include "Views/Modal/OptionGridModal.h"
 
 #include "Bases/AlignLeftFlowLayout.h"
+#include "Bases/PhoneColumn.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Platform/Platform.h"
 #include "Services/AppServices.h"
@@ -16,15 +17,20 @@ OptionGridModal::OptionGridModal(AppServices &services, QObject *parent)
     : BaseViewController(services, parent)
 {
     // Until the view says otherwise: the sheet's width less 16 on each side.
-    m_gridWidth = services.platform().screenSize().width() - 32 * k();
+    const qreal width = services.platform().screenSize().width();
+    m_scale = width > 0 ? width / PhoneColumn::DesignWidth : 1.0;
+    m_gridWidth = width - 32 * k();
 }
 
 OptionGridModal::~OptionGridModal() = default;
 
-qreal OptionGridModal::k() const
+void OptionGridModal::setLayoutScale(qreal k)
 {
-    const qreal width = services.platform().screenSize().width();
-    return width > 0 ? width / 393.0 : 1.0;
+    if (k <= 0 || qFuzzyCompare(k, m_scale))
+        return;
+    m_scale = k;
+    relayout();
+    Q_EMIT cellsChanged();
 }
 
 qreal OptionGridModal::labelWidth(const QString &text)

@@ -21,7 +21,8 @@ struct CaptionOptionModel;
 // QML-facing: `cells` is one map per option, in order, with its frame in the
 // grid (x, y, width, height), id, name, icon and `current`; `hasCurrent` is
 // false while no option is current (the grid then draws empty cells);
-// `gridWidth` is set by the view, `gridHeight` follows.
+// `gridWidth` and `layoutScale` (the view's k) are set by the view,
+// `gridHeight` follows.
 class OptionGridModal : public BaseViewController
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ class OptionGridModal : public BaseViewController
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY cellsChanged)
     Q_PROPERTY(qreal gridWidth READ gridWidth WRITE setGridWidth NOTIFY cellsChanged)
     Q_PROPERTY(qreal gridHeight READ gridHeight NOTIFY cellsChanged)
+    /// The width factor the view lays out with: it follows the window's column.
+    Q_PROPERTY(qreal layoutScale READ k WRITE setLayoutScale NOTIFY cellsChanged)
 public:
     explicit OptionGridModal(AppServices &services, QObject *parent = nullptr);
     ~OptionGridModal() override;
@@ -41,8 +44,10 @@ public:
     void setGridWidth(qreal width);
     [[nodiscard]] qreal gridHeight() const { return m_gridHeight; }
     [[nodiscard]] const QList<QRectF> &frames() const { return m_frames; }
-    // The width factor: screen width ÷ 393.
-    [[nodiscard]] qreal k() const;
+    // The width factor: the screen's (the window's column) width ÷ 393 until
+    // the view says otherwise.
+    [[nodiscard]] qreal k() const { return m_scale; }
+    void setLayoutScale(qreal k);
 
     // A cell's size: the name's width in the label font (17 regular) × k, then
     // 32 and the icon's width, scaled; 40 high, scaled.
@@ -78,6 +83,7 @@ private:
 
     QList<OptionItem> m_options;
     std::optional<OptionItem> m_current;
+    qreal m_scale = 1;
     qreal m_gridWidth = 0;
     qreal m_gridHeight = 0;
     QList<QRectF> m_frames;

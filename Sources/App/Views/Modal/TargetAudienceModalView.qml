@@ -5,6 +5,9 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // All of it without scrolling: the sheet is made no taller than this.
+    implicitHeight: modalHeader.height + optionsPage.contentHeight + saveRoom
+    readonly property real saveRoom: (60 + 30) * k
     onActiveFocusChanged: if (activeFocus) targetCollectionView.forceActiveFocus()
 
     ModalHeader {
@@ -19,16 +22,29 @@ BaseScreen {
         iconHeight: 24
     }
 
-    OptionGrid {
-        id: targetCollectionView
-        objectName: "targetCollectionView"
-        controller: root.controller
-        x: 16 * root.k
-        y: modalHeader.height + 20 * root.k
-        width: parent.width - 32 * root.k
-        height: Math.max(0, saveButton.y + 50 * root.k - y)
-        cellDelegate: ItemOptionCell { }
-        KeyNavigation.tab: saveButton
+    // The grid scrolls when the sheet is too short for it; "Save" keeps its
+    // own space under it.
+    ScrollPage {
+        id: optionsPage
+        objectName: "optionsPage"
+        anchors.top: modalHeader.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: saveButton.top
+        contentHeight: targetCollectionView.y + targetCollectionView.height + 15 * root.k
+
+        OptionGrid {
+            id: targetCollectionView
+            objectName: "targetCollectionView"
+            controller: root.controller
+            x: 16 * root.k
+            y: 20 * root.k
+            width: parent.width - 32 * root.k
+            height: root.controller.gridHeight
+            cellDelegate: ItemOptionCell { }
+            KeyNavigation.tab: saveButton
+            onCellHighlighted: (cell) => optionsPage.reveal(cell)
+        }
     }
 
     SaveButton {

@@ -14,7 +14,9 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 500 * Theme.k
+        // In a short window the picture gives way to the text under it
+        // (RootViewController::splashPictureRequest draws it at that size).
+        height: Math.max(1, Math.min(500 * Theme.k, root.height - root.controller.splashTextRoom * Theme.k))
         sourceComponent: AssetImage {
             objectName: "rootImageView"
             name: "splash_image"

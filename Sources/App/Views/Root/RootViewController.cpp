@@ -1,6 +1,7 @@
 #include "Views/Root/RootViewController.h"
 
 #include "Bases/NavigationController.h"
+#include "Bases/PhoneColumn.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Services/AppServices.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -21,8 +22,9 @@ RootViewController::RootViewController(AppServices &services, QObject *parent)
 
 QSize RootViewController::splashPictureRequest(const QSize &windowSize, qreal devicePixelRatio)
 {
-    const double width = windowSize.width();
-    const double height = 500.0 * width / 393.0; // Theme.k = window width / 393
+    const double width = PhoneColumn::width(windowSize.width());
+    const double k = PhoneColumn::scale(windowSize.width());
+    const double height = std::max(1.0, std::min(500.0 * k, windowSize.height() - SplashTextRoom * k));
     return QSize(std::max(1, int(std::ceil(width * devicePixelRatio))),
                  std::max(1, int(std::ceil(height * devicePixelRatio))));
 }

@@ -14,6 +14,8 @@ class RootViewController : public BaseViewController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the app")
+    /// Design points under the splash picture kept for the welcome text and the credit line.
+    Q_PROPERTY(qreal splashTextRoom READ splashTextRoom CONSTANT)
 public:
     static constexpr qint64 RoutingDelayMs = 1500;
 
@@ -21,10 +23,13 @@ public:
     [[nodiscard]] QUrl viewSource() const override;
 
     // The splash's picture as RootView asks the "assets" image provider for
-    // it in a window of this size (the full width, 500 × k high, in device
-    // pixels): its name and sourceSize. For drawing it ahead while the window
-    // loads; a test holds this to what the view asks.
+    // it in a window of this size (the column's width, 500 × k high or less
+    // in a short window, in device pixels): its name and sourceSize. For
+    // drawing it ahead while the window loads; a test holds this to what the
+    // view asks.
     static constexpr const char *SplashPictureName = "splash_image";
+    static constexpr qreal SplashTextRoom = 158;
+    [[nodiscard]] qreal splashTextRoom() const { return SplashTextRoom; }
     [[nodiscard]] static QSize splashPictureRequest(const QSize &windowSize, qreal devicePixelRatio);
 
 protected:

@@ -30,7 +30,7 @@ BaseScreen {
         onBackTapped: root.controller.backTapped()
     }
 
-    Flickable {
+    ScrollPage {
         id: scroll
         objectName: "serviceScroll"
         anchors.top: navHeader.bottom
@@ -38,9 +38,6 @@ BaseScreen {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         contentHeight: form.implicitHeight + 40 * root.k
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
 
         Column {
             id: form

@@ -23,6 +23,7 @@ BaseScreen {
             width: obCollectionView.width
             height: obCollectionView.height
             page: index + 1
+            textBottom: continueButton.y - 10 * Theme.k
         }
     }
 

@@ -5,6 +5,8 @@ import Quillora
 BaseCollectionViewCell {
     id: cell
     property int page: 1
+    // Where the page's text must end: above the screen's button, in a short window too.
+    property real textBottom: height
 
     AssetImage {
         id: thumbImageView
@@ -20,7 +22,7 @@ BaseCollectionViewCell {
         visible: cell.page === 1
         anchors.left: parent.left
         anchors.right: parent.right
-        y: 520 * Theme.k
+        y: Math.max(0, Math.min(520 * Theme.k, cell.textBottom - height))
         height: 75 * Theme.k
         text: "Let’s AI generate\nyour captions!"
         size: 27
