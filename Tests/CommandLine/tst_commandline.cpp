@@ -1,6 +1,7 @@
 // `quillora caption` and `quillora options`, run as the built executable
 // against a loopback chat service and a loopback time server.
 
+#include "Image/ImageFixtures.h"
 #include "Services/Generation/ChatWire.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -65,7 +66,7 @@ class TestCommandLine : public QObject
     LocalChatServer m_chat;
     SntpResponder m_time;
     QString m_home;
-    QString m_photoA, m_photoB, m_broken;
+    QString m_photoA, m_photoB, m_broken, m_huge;
 
     [[nodiscard]] QString settingsPath() const { return m_home + QStringLiteral("/config/Quillora/preferences.conf"); }
 
@@ -135,6 +136,12 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("\xff\xd8\xff\xe0 not really a picture");
         broken.close();
+        // Its decode would hold 1.5 GB of coefficients.
+        m_huge = m_dir.filePath(QStringLiteral("panorama.jpg"));
+        QFile huge(m_huge);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(ImageFixtures::greyProgressiveJpeg(QSize(16384, 16384), false));
+        huge.close();
 
         // The test configuration, its service on our loopback port.
         FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
@@ -233,11 +240,11 @@ private Q_SLOTS:
     void eachGoesOnPastABrokenPhoto()
     {
         const Run result = run({QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
-                                QStringLiteral("jsonl"), m_photoA, m_broken, m_photoB});
+                                QStringLiteral("jsonl"), m_photoA, m_broken, m_photoB, m_huge});
         QVERIFY2(result.exitCode == 2, qPrintable(describe(result)));
         QCOMPARE(m_chat.requestCount(), 2); // one per readable photo
         const QList<QByteArray> lines = result.out.trimmed().split('\n');
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
         const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
         const QJsonObject third = QJsonDocument::fromJson(lines[2]).object();
@@ -248,6 +255,11 @@ private Q_SLOTS:
         QCOMPARE(third[QStringLiteral("photos")].toArray(), QJsonArray({m_photoB}));
         QCOMPARE(third[QStringLiteral("captions")].toArray().size(), 2);
         QVERIFY2(result.err.contains(m_broken.toUtf8() + ": not a complete picture"), qPrintable(describe(result)));
+        // Past the memory budget: refused, and the user told why.
+        QCOMPARE(QJsonDocument::fromJson(lines[3]).object()[QStringLiteral("error")].toObject()[QStringLiteral("message")].toString(),
+                 m_huge + QStringLiteral(": This photo is too large to prepare (progressive, 268 MP)"));
+        QVERIFY2(result.err.contains(m_huge.toUtf8() + ": This photo is too large to prepare (progressive, 268 MP)"),
+                 qPrintable(describe(result)));
         QCOMPARE(storedCount(), 2);
         verifyNoKey(result);
     }

@@ -1,4 +1,5 @@
 #include "Bases/NavigationController.h"
+#include "Image/ImageFixtures.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -205,6 +206,29 @@ private Q_SLOTS:
         QCOMPARE(m_app->platform.lastPickerMaxCount(), 1);
         m_home->pasteRequested(); // a paste has no room at all
         QCOMPARE(strip.photoCount(), 6);
+    }
+
+    // A photo whose decode would pass the memory budget is left out, and the
+    // user is told why once for the whole pick; the others are added.
+    void photosTooLargeToPrepareAreRefusedWithAMessage()
+    {
+        open();
+        QStringList huge;
+        for (const char *name : {"pano-a.jpg", "pano-b.jpg"}) {
+            huge << m_app->dir.filePath(QLatin1String(name));
+            QFile file(huge.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ImageFixtures::greyProgressiveJpeg(QSize(16384, 16384), false));
+        }
+        m_home->photosDropped(
+            {QUrl::fromLocalFile(huge[0]), QUrl::fromLocalFile(m_photoPath), QUrl::fromLocalFile(huge[1])});
+        QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QCOMPARE(m_home->addPhotoView().photos()[0].source, m_photoPath);
+        const Alert alert = m_app->platform.alerts.first();
+        QCOMPARE(alert.title, QStringLiteral("Notification"));
+        QCOMPARE(alert.message, QStringLiteral("This photo is too large to prepare (progressive, 268 MP)"));
+        QCOMPARE(alert.buttonTitle, QStringLiteral("Yes"));
     }
 
     void aPastedBitmapsFileGoesWithItsPhoto()

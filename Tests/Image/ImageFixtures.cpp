@@ -52,6 +52,51 @@ void appendIfdEntry(QByteArray &out, quint16 tag, quint16 type, quint32 count, q
     appendBig32(out, value);
 }
 
+// Entropy-coded bits, most significant first, with a zero byte stuffed after
+// every 0xFF as the format asks.
+class BitWriter
+{
+public:
+    explicit BitWriter(QByteArray &out)
+        : m_out(out)
+    {
+    }
+    void put(quint32 bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            m_byte = (m_byte << 1) | ((bits >> i) & 1);
+            if (++m_filled == 8)
+                flushByte();
+        }
+    }
+    // Pads the last byte with ones.
+    void finish()
+    {
+        while (m_filled != 0)
+            put(1, 1);
+    }
+
+private:
+    void flushByte()
+    {
+        m_out.append(char(m_byte));
+        if (m_byte == 0xff)
+            m_out.append('\0');
+        m_byte = 0;
+        m_filled = 0;
+    }
+    QByteArray &m_out;
+    quint32 m_byte = 0;
+    int m_filled = 0;
+};
+
+void appendSegment(QByteArray &out, uchar marker, const QByteArray &payload)
+{
+    out.append(char(0xff)).append(char(marker));
+    appendBig16(out, quint16(payload.size() + 2));
+    out.append(payload);
+}
+
 } // namespace
 
 QImage ImageFixtures::quadrants(const QSize &size, const QList<QColor> &colors)
@@ -114,6 +159,78 @@ QByteArray ImageFixtures::progressiveJpeg(const QImage &image)
     writer.setQuality(95);
     writer.setProgressiveScanWrite(true);
     return writer.write(image) ? bytes : QByteArray();
+}
+
+QByteArray ImageFixtures::greyProgressiveJpeg(const QSize &size, bool subsampled)
+{
+    const int width = size.width();
+    const int height = size.height();
+    const int components = 3;
+    const int lumaFactor = subsampled ? 2 : 1;
+    QByteArray out("\xff\xd8", 2);
+    // One quantisation table of ones.
+    appendSegment(out, 0xdb, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    QByteArray frame;
+    frame.append(char(8));
+    appendBig16(frame, quint16(height));
+    appendBig16(frame, quint16(width));
+    frame.append(char(components));
+    for (int c = 0; c < components; ++c) {
+        const int factor = c == 0 ? lumaFactor : 1;
+        frame.append(char(c + 1)).append(char((factor << 4) | factor)).append(char(0));
+    }
+    appendSegment(out, 0xc2, frame);
+    // DC: one code, "0", for a difference of 0: every block keeps the first's
+    // level, 0, which is mid-grey.
+    QByteArray dcTable(1, char(0x00));
+    dcTable.append(char(1)).append(QByteArray(15, '\0')).append(char(0));
+    appendSegment(out, 0xc4, dcTable);
+    // AC: the fifteen end-of-band runs EOB0…EOB14 (symbols 0x00…0xE0), four bits each.
+    QByteArray acTable(1, char(0x10));
+    acTable.append(QByteArray(3, '\0')).append(char(15)).append(QByteArray(12, '\0'));
+    for (int n = 0; n < 15; ++n)
+        acTable.append(char(n << 4));
+    appendSegment(out, 0xc4, acTable);
+
+    // The DC scan, interleaved: one bit per block of every MCU.
+    const int mcuSide = 8 * lumaFactor;
+    const qint64 mcus = qint64((width + mcuSide - 1) / mcuSide) * ((height + mcuSide - 1) / mcuSide);
+    const qint64 blocksPerMcu = qint64(lumaFactor) * lumaFactor + components - 1;
+    QByteArray dcScan(1, char(components));
+    for (int c = 0; c < components; ++c)
+        dcScan.append(char(c + 1)).append(char(0x00));
+    dcScan.append(char(0)).append(char(0)).append(char(0));
+    appendSegment(out, 0xda, dcScan);
+    {
+        const qint64 bits = mcus * blocksPerMcu;
+        out.append(QByteArray(qsizetype(bits / 8), '\0'));
+        BitWriter tail(out);
+        tail.put(0, int(bits % 8));
+        tail.finish();
+    }
+    // One AC scan per component: its blocks, unpadded, in end-of-band runs of
+    // at most 32767.
+    for (int c = 0; c < components; ++c) {
+        const int factor = c == 0 ? lumaFactor : 1;
+        const int componentWidth = (width * factor + lumaFactor - 1) / lumaFactor;
+        const int componentHeight = (height * factor + lumaFactor - 1) / lumaFactor;
+        qint64 remaining = qint64((componentWidth + 7) / 8) * ((componentHeight + 7) / 8);
+        QByteArray acScan(1, char(1));
+        acScan.append(char(c + 1)).append(char(0x00));
+        acScan.append(char(1)).append(char(63)).append(char(0));
+        appendSegment(out, 0xda, acScan);
+        BitWriter bits(out);
+        while (remaining > 0) {
+            const qint64 run = std::min<qint64>(remaining, 32767);
+            const int n = int(std::floor(std::log2(double(run))));
+            bits.put(quint32(n), 4); // the n-th four-bit code is EOBn
+            bits.put(quint32(run - (qint64(1) << n)), n);
+            remaining -= run;
+        }
+        bits.finish();
+    }
+    out.append("\xff\xd9", 2);
+    return out;
 }
 
 // Uncompressed LZW: a clear code after every two pixels keeps the code width at
@@ -246,6 +363,30 @@ QByteArray ImageFixtures::pngOfZeros(int width, int height, int rows)
     // length in front of the zlib stream.
     const qsizetype rowBytes = 1 + (qsizetype(width) + 7) / 8;
     appendPngChunk(out, "IDAT", qCompress(QByteArray(rowBytes * rows, '\0')).mid(4));
+    appendPngChunk(out, "IEND", QByteArray());
+    return out;
+}
+
+QByteArray ImageFixtures::interlacedPng(int width, int height)
+{
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBig32(header, quint32(width));
+    appendBig32(header, quint32(height));
+    header.append(char(8)).append(char(0)).append(char(0)).append(char(0)).append(char(1)); // 8-bit grey, Adam7
+    appendPngChunk(out, "IHDR", header);
+    // The seven passes, each a smaller picture of its own: a filter byte and
+    // a byte a pixel for each of its rows.
+    struct Pass { int x, y, dx, dy; };
+    const Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qsizetype bytes = 0;
+    for (const Pass &pass : passes) {
+        const qsizetype columns = width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0;
+        const qsizetype rows = height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0;
+        if (columns > 0)
+            bytes += rows * (1 + columns);
+    }
+    appendPngChunk(out, "IDAT", qCompress(QByteArray(bytes, '\0')).mid(4));
     appendPngChunk(out, "IEND", QByteArray());
     return out;
 }

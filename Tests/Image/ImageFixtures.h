@@ -22,6 +22,12 @@ namespace ImageFixtures {
 [[nodiscard]] QByteArray encoded(const QImage &image, const char *format, int quality = -1);
 // A progressive JPEG of the picture.
 [[nodiscard]] QByteArray progressiveJpeg(const QImage &image);
+// A whole, valid progressive JPEG of a plain grey picture of any size (up to
+// 65535 a side), written scan by scan without an encoder: a DC scan of all
+// components, then one AC scan per component made of end-of-band runs. A
+// 16384 x 16384 one takes 1.5 MB and no memory to make, though a decoder
+// holds 128 bytes for each of its blocks. `subsampled`: 4:2:0 chroma, else none.
+[[nodiscard]] QByteArray greyProgressiveJpeg(const QSize &size, bool subsampled);
 // A GIF of a picture with at most four colours (Qt reads GIF but does not write it).
 [[nodiscard]] QByteArray gif(const QImage &image);
 
@@ -38,6 +44,8 @@ namespace ImageFixtures {
 // A black-and-white PNG of width × height whose first `rows` rows of zeros are
 // there (fewer than the height: a header with a little pixel data).
 [[nodiscard]] QByteArray pngOfZeros(int width, int height, int rows);
+// A whole black 8-bit grey PNG of width × height stored interlaced (Adam7).
+[[nodiscard]] QByteArray interlacedPng(int width, int height);
 
 struct Segment
 {

@@ -169,15 +169,16 @@ private:
                 m_session.progress(QStringLiteral("[%1/%2] %3").arg(index + 1).arg(total).arg(photo));
             else
                 m_session.progress(QStringLiteral("Preparing %1").arg(photo));
-            const std::optional<PhotoModel> one =
-                PhotoPreparation::prepare(photo, double(limits.maxWidth), double(limits.maxHeight));
-            if (!one) {
+            const PhotoPreparation::Outcome one =
+                PhotoPreparation::prepare(photo, double(limits.maxWidth), double(limits.maxHeight), {});
+            if (!one.photo) {
                 result.code = UsageError;
-                result.message = QStringLiteral("%1: %2").arg(photo, unreadableReason(photo));
+                result.message =
+                    QStringLiteral("%1: %2").arg(photo, one.refusal.isEmpty() ? unreadableReason(photo) : one.refusal);
                 return result;
             }
-            links.append(one->link);
-            prepared.append(*one);
+            links.append(one.photo->link);
+            prepared.append(*one.photo);
         }
         const qint64 preparedMs = clock.elapsed();
 

@@ -1,6 +1,7 @@
 #include "Services/Image/JpegDecoder.h"
 
 #include "Services/Image/ExifOrientation.h"
+#include "Services/Image/JpegCoefficients.h"
 #include "Services/Image/MemoryPages.h"
 #include "Services/Image/PopulatedImage.h"
 
@@ -83,6 +84,24 @@ void emitMessage(j_common_ptr, int) {}
 
 void outputMessage(j_common_ptr) {}
 
+// Stops a decode the caller no longer wants: libjpeg asks after every row it
+// reads or writes, also while it takes in the scans of a progressive file.
+struct CancelWatch
+{
+    jpeg_progress_mgr manager{};
+    const std::atomic<bool> *cancelled = nullptr;
+    bool stopped = false;
+};
+
+void watchProgress(j_common_ptr info)
+{
+    auto *watch = reinterpret_cast<CancelWatch *>(info->progress);
+    if (watch->cancelled && watch->cancelled->load(std::memory_order_relaxed)) {
+        watch->stopped = true;
+        info->err->error_exit(info);
+    }
+}
+
 void attachSource(jpeg_decompress_struct &info, DeviceSource &source, QIODevice &device)
 {
     source.device = &device;
@@ -134,8 +153,10 @@ std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device)
         created = true;
         attachSource(info, *source, device);
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF); // EXIF
-        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !source->ranOut)
-            header = Header{QSize(int(info.image_width), int(info.image_height)), exifOrientation(info)};
+        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !source->ranOut) {
+            header = Header{QSize(int(info.image_width), int(info.image_height)), exifOrientation(info),
+                            bool(jpeg_has_multiple_scans(&info)), qint64(JpegCoefficients::bytesFor(info))};
+        }
     } else {
         header.reset();
     }
@@ -145,7 +166,8 @@ std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device)
     return header;
 }
 
-JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, RowObserver *observer)
+JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, RowObserver *observer,
+                                        const Limits &limits)
 {
     Result result;
     jpeg_decompress_struct info{};
@@ -156,12 +178,18 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
     // outside and is only assigned at the end.
     auto *source = new DeviceSource;
     QImage *image = new QImage;
+    auto *coefficients = new JpegCoefficients(size_t(std::max<qint64>(limits.coefficientBytes, 0)));
+    auto *watch = new CancelWatch;
+    watch->manager.progress_monitor = watchProgress;
+    watch->cancelled = limits.cancelled;
     volatile bool created = false;
     volatile bool observed = false;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         created = true;
         attachSource(info, *source, device);
+        coefficients->attach(info);
+        info.progress = &watch->manager;
         jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF); // ICC profile chunks
 
         if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || source->ranOut) {
@@ -169,6 +197,8 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
         } else if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE
                    && info.jpeg_color_space != JCS_RGB) {
             result.outcome = Outcome::unsupported;
+        } else if (qint64(JpegCoefficients::bytesFor(info)) > limits.coefficientBytes) {
+            result.outcome = Outcome::tooLarge; // before anything is allocated for it
         } else {
             info.scale_num = unsigned(std::clamp(scaleNumerator, 1, 8));
             info.scale_denom = 8;
@@ -229,7 +259,7 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
             }
         }
     } else {
-        result.outcome = Outcome::failed;
+        result.outcome = coefficients->overBudget() && !watch->stopped ? Outcome::tooLarge : Outcome::failed;
         result.image = QImage();
     }
     if (observed)
@@ -237,6 +267,8 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, int scaleNumerator, R
     if (created)
         jpeg_destroy_decompress(&info);
     delete image;
+    delete watch;
+    delete coefficients;
     delete source;
     return result;
 }

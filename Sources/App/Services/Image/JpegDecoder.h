@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <optional>
 
 class QIODevice;
@@ -14,12 +15,17 @@ class QIODevice;
 // The picture is stored as the file stores it (no EXIF orientation); an
 // embedded ICC profile becomes the image's colour space. A file that ends
 // before its last scan, or that libjpeg calls broken, fails.
+//
+// A file in several scans (progressive) is read whole before its first row
+// comes out, and libjpeg keeps all its DCT coefficients meanwhile: those
+// arrays are held by JpegCoefficients, within the limit the caller gives.
 namespace JpegDecoder {
 
 enum class Outcome {
     decoded,
     unsupported, // a colour model this path does not take (CMYK, YCCK): nothing was decoded
-    failed,      // not a whole JPEG
+    failed,      // not a whole JPEG, or cancelled
+    tooLarge,    // its coefficients would have passed the limit: stopped before they were allocated
 };
 
 struct Result
@@ -51,6 +57,15 @@ struct Header
 {
     QSize size;              // as stored, before the orientation
     int exifOrientation = 0; // 1…8 from the EXIF block; 0 where it gives none
+    bool multipleScans = false;  // progressive, or one scan per component
+    qint64 coefficientBytes = 0; // what the coefficient arrays of a decode take (0 in one scan)
+};
+
+// What a decode may take and when it should stop.
+struct Limits
+{
+    qint64 coefficientBytes = qint64(1) << 40; // beyond: Outcome::tooLarge
+    const std::atomic<bool> *cancelled = nullptr; // looked at between rows and scans
 };
 
 // Reads only the header, from where the device stands: what a picker needs to
@@ -60,6 +75,7 @@ struct Header
 [[nodiscard]] std::optional<Header> readHeader(QIODevice &device);
 
 // Reads the device from where it stands. `scaleNumerator` is M in M/8 (1…8).
-[[nodiscard]] Result decode(QIODevice &device, int scaleNumerator, RowObserver *observer = nullptr);
+[[nodiscard]] Result decode(QIODevice &device, int scaleNumerator, RowObserver *observer = nullptr,
+                            const Limits &limits = {});
 
 } // namespace JpegDecoder

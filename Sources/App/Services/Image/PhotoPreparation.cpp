@@ -3,18 +3,26 @@
 #include "Services/Image/PhotoThumbnail.h"
 #include "Services/Image/PreparePickedImage.h"
 
-std::optional<PhotoModel> PhotoPreparation::prepare(const QString &path, double maxWidth, double maxHeight)
+PhotoPreparation::Outcome PhotoPreparation::prepare(const QString &path, double maxWidth, double maxHeight,
+                                                    const DecodeConditions &conditions)
 {
-    std::optional<PreparedImage> prepared = preparePickedImage(path, maxWidth, maxHeight);
+    Outcome outcome;
+    std::optional<PreparedImage> prepared = preparePickedImage(path, maxWidth, maxHeight, conditions, &outcome.refusal);
     if (!prepared)
-        return std::nullopt;
+        return outcome;
     // The upload image is no longer needed once encoded; it usually has
     // pixels enough for the tile, which saves decoding the file again.
     std::optional<QImage> thumbnail =
         PhotoThumbnail::fromScaledCopy(std::move(prepared->image), prepared->originalSize);
     if (!thumbnail)
-        thumbnail = PhotoThumbnail::fromFile(path);
+        thumbnail = PhotoThumbnail::fromFile(path, conditions);
     if (!thumbnail)
-        return std::nullopt;
-    return PhotoModel{QUuid::createUuid(), path, std::move(*thumbnail), std::move(prepared->link), nullptr};
+        return outcome;
+    outcome.photo = PhotoModel{QUuid::createUuid(), path, std::move(*thumbnail), std::move(prepared->link), nullptr};
+    return outcome;
+}
+
+std::optional<PhotoModel> PhotoPreparation::prepare(const QString &path, double maxWidth, double maxHeight)
+{
+    return prepare(path, maxWidth, maxHeight, DecodeConditions{}).photo;
 }

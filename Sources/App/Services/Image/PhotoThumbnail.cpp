@@ -31,7 +31,7 @@ std::optional<QImage> PhotoThumbnail::fromScaledCopy(QImage scaled, const QSize 
     return thumbnail.copy(); // compact: the scaled copy's buffer goes
 }
 
-std::optional<QImage> PhotoThumbnail::fromFile(const QString &path)
+std::optional<QImage> PhotoThumbnail::fromFile(const QString &path, const DecodeConditions &conditions)
 {
     PickedImageReader reader(path);
     if (!reader.isReadable())
@@ -42,7 +42,7 @@ std::optional<QImage> PhotoThumbnail::fromFile(const QString &path)
     const double factor = double(side) / std::min(size.width(), size.height());
     const QSize decodeSize(std::clamp(int(std::lround(size.width() * factor)), side, size.width()),
                            std::clamp(int(std::lround(size.height() * factor)), side, size.height()));
-    const std::optional<QImage> decoded = reader.read(decodeSize);
+    const std::optional<QImage> decoded = reader.read(decodeSize, conditions);
     if (!decoded)
         return std::nullopt;
     return decoded->copy(centredSquare(decoded->size(), side));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Image/DecodeBudget.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,6 +23,6 @@ constexpr int maxSide = 256;
 [[nodiscard]] std::optional<QImage> fromScaledCopy(QImage scaled, const QSize &originalSize);
 
 // Decoded from the file, scaled while decoding.
-[[nodiscard]] std::optional<QImage> fromFile(const QString &path);
+[[nodiscard]] std::optional<QImage> fromFile(const QString &path, const DecodeConditions &conditions = {});
 
 } // namespace PhotoThumbnail

@@ -1,5 +1,6 @@
 #include "Services/Image/PickedImageReader.h"
 
+#include "Services/Image/DecodeBudget.h"
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/JpegDecoder.h"
 #include "Services/Image/PopulatedImage.h"
@@ -73,13 +74,17 @@ PickedImageReader::PickedImageReader(const QString &path)
     // image plugins are set up only if it has to be decoded by Qt's handler
     // (their first use in a process looks through every plugin installed,
     // 3-4 ms, twenty times libjpeg's header read).
-    if (m_file.peek(3) == QByteArrayView("\xff\xd8\xff", 3)) {
+    // The first bytes: a PNG's header (interlacing at 28), a WebP's first chunk.
+    m_leading = m_file.peek(32);
+    if (m_leading.startsWith(QByteArrayView("\xff\xd8\xff", 3))) {
         const std::optional<JpegDecoder::Header> header = JpegDecoder::readHeader(m_file);
         if (!header)
             return;
         m_format = "jpeg";
         m_storedSize = header->size;
         m_transformation = fromExif(header->exifOrientation);
+        m_multipleScans = header->multipleScans;
+        m_coefficientBytes = header->coefficientBytes;
     } else {
         setUpQtReader();
         if (!m_reader.canRead())
@@ -94,19 +99,98 @@ PickedImageReader::PickedImageReader(const QString &path)
     m_readable = true;
 }
 
-std::optional<QImage> PickedImageReader::read(const QSize &target)
+std::optional<QImage> PickedImageReader::read(const QSize &target, const DecodeConditions &conditions)
 {
-    std::optional<Encoded> read = readAndEncode(target, -1);
+    std::optional<Encoded> read = readAndEncode(target, -1, conditions);
     if (!read)
         return std::nullopt;
     return std::move(read->image);
 }
 
-std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const QSize &target, int quality)
+qint64 PickedImageReader::peakBytes(const QSize &target) const
 {
+    return decoderBytes(target) + 2 * qint64(target.width()) * target.height() * 4;
+}
+
+int PickedImageReader::qtBytesPerPixel() const
+{
+    return std::max(32, int(QImage::toPixelFormat(m_reader.imageFormat()).bitsPerPixel())) / 8;
+}
+
+qint64 PickedImageReader::qtPictureBytes(const QSize &target) const
+{
+    const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
+    const QSize size = decodeRequest(storedTarget).size;
+    return qint64(size.width()) * size.height() * qtBytesPerPixel();
+}
+
+// Qt's handlers for a PNG without interlacing and a plain lossy WebP decode
+// row by row into the scaled picture. The others are taken to hold the whole
+// picture while they decode, whatever they scale to: some do (interlaced PNG,
+// lossless WebP, HEIF), and nothing in the file says otherwise.
+qint64 PickedImageReader::decoderBytes(const QSize &target) const
+{
+    if (m_format != "jpeg") {
+        const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
+        const QSize request = decodeRequest(storedTarget).size;
+        const bool rowByRow = (m_format == "png" && m_leading.size() > 28 && m_leading.at(28) == 0)
+                              || (m_format == "webp" && m_leading.mid(12, 4) == "VP8 ");
+        const QSize held = rowByRow ? request : m_storedSize;
+        return (qint64(held.width()) * held.height() + m_storedSize.width()) * qtBytesPerPixel();
+    }
+    const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
+    const DecodeRequest request = decodeRequest(storedTarget);
+    const qint64 decoded = qint64(request.size.width()) * request.size.height() * 4;
+    // libjpeg's row buffers: a few rows of each component at the output width.
+    const qint64 lines = (qint64(1) << 20) + qint64(request.size.width()) * 128;
+    // Qt's handler smooths into a copy of its own when libjpeg alone does not
+    // give the size asked for.
+    const qint64 copies = request.direct ? 1 : 2;
+    return m_coefficientBytes + lines + decoded * copies;
+}
+
+QString PickedImageReader::kind() const
+{
+    if (m_format == "jpeg")
+        return m_multipleScans ? QStringLiteral("progressive") : QStringLiteral("JPEG");
+    if (m_format == "webp")
+        return QStringLiteral("WebP");
+    if (m_format == "heic" || m_format == "heif")
+        return QStringLiteral("HEIF");
+    return QString::fromLatin1(m_format).toUpper();
+}
+
+std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const QSize &target, int quality,
+                                                                        const DecodeConditions &conditions)
+{
+    m_refusal.clear();
     if (!m_readable || target.isEmpty() || target.width() > m_size.width() ||
         target.height() > m_size.height())
         return std::nullopt;
+    DecodeBudget &budget = conditions.budget ? *conditions.budget : DecodeBudget::shared();
+    // Qt's handlers stop at their own allocation limit for the picture they
+    // make: past it, the photo is as much too large as past the budget.
+    const qint64 qtLimit = qint64(QImageReader::allocationLimit()) << 20;
+    const bool pastQtLimit = m_format != "jpeg" && qtLimit > 0 && qtPictureBytes(target) > qtLimit;
+    DecodeBudget::Grant grant =
+        pastQtLimit ? DecodeBudget::Grant{} : budget.reserve(peakBytes(target), conditions.cancelled);
+    if (!grant.reservation) {
+        if (grant.refusal == DecodeBudget::Refusal::tooLarge)
+            m_refusal = DecodeBudget::refusalMessage(kind(), m_size);
+        return std::nullopt;
+    }
+    std::optional<Encoded> read = decode(target, quality, grant.reservation->bytes(), conditions.cancelled);
+    if (!read && m_tooLarge)
+        m_refusal = DecodeBudget::refusalMessage(kind(), m_size);
+    return read;
+}
+
+std::optional<PickedImageReader::Encoded> PickedImageReader::decode(const QSize &target, int quality,
+                                                                 qint64 coefficientLimit,
+                                                                 const std::atomic<bool> *cancelled)
+{
+    m_tooLarge = false;
+    m_file.setCancelFlag(cancelled);
     const QSize storedTarget = turnsSideways(m_transformation) ? target.transposed() : target;
     const DecodeRequest request = decodeRequest(storedTarget);
     QImage image;
@@ -120,10 +204,14 @@ std::optional<PickedImageReader::Encoded> PickedImageReader::readAndEncode(const
         WatchedFile file(m_path);
         if (!file.openForReading())
             return std::nullopt;
+        file.setCancelFlag(cancelled);
         const bool upright = m_transformation == QImageIOHandler::TransformationNone;
         StreamingScaler scaler(storedTarget, upright ? quality : -1);
-        JpegDecoder::Result decoded = JpegDecoder::decode(file, request.scaleNumerator, &scaler);
-        if (decoded.outcome == JpegDecoder::Outcome::failed)
+        JpegDecoder::Result decoded =
+            JpegDecoder::decode(file, request.scaleNumerator, &scaler, {coefficientLimit, cancelled});
+        if (decoded.outcome == JpegDecoder::Outcome::tooLarge)
+            m_tooLarge = true;
+        if (decoded.outcome == JpegDecoder::Outcome::failed || decoded.outcome == JpegDecoder::Outcome::tooLarge)
             return std::nullopt;
         if (decoded.outcome == JpegDecoder::Outcome::decoded) {
             if (decoded.image.size() != request.size)

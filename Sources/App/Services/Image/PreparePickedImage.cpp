@@ -31,7 +31,8 @@ bool convertToSrgb(QImage &image)
 
 } // namespace
 
-std::optional<PreparedImage> preparePickedImage(const QString &path, double maxWidth, double maxHeight)
+std::optional<PreparedImage> preparePickedImage(const QString &path, double maxWidth, double maxHeight,
+                                                const DecodeConditions &conditions, QString *refusal)
 {
     PickedImageReader reader(path);
     if (!reader.isReadable())
@@ -44,9 +45,13 @@ std::optional<PreparedImage> preparePickedImage(const QString &path, double maxW
     }
     // The reader may have encoded the picture at the best quality already, as
     // it decoded; that is the first thing the upload form would try.
-    std::optional<PickedImageReader::Encoded> decoded = reader.readAndEncode(*target, ApiUploadImage::bestQuality);
-    if (!decoded)
+    std::optional<PickedImageReader::Encoded> decoded =
+        reader.readAndEncode(*target, ApiUploadImage::bestQuality, conditions);
+    if (!decoded) {
+        if (refusal)
+            *refusal = reader.refusal();
         return std::nullopt;
+    }
     printSize(QStringLiteral("Image size old: "), original);
 
     // Decoding already produced the fitted size; this is the rule's own check.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Image/DecodeBudget.h"
 #include "Services/Image/JpegDataUrl.h"
 
 #include <QImage>
@@ -20,6 +21,10 @@ struct PreparedImage
 // ApiUploadImage::uploadBoundMB. Prints "Image size old: ", "Image size new: "
 // and "Base64-encoded size in MB: ". A file that does not decode completely
 // gives nothing and prints nothing, as if nothing had been picked; a box
-// without room gives nothing after the first line.
+// without room gives nothing after the first line. One whose decode would pass
+// the budget gives nothing either, and `refusal` (when given) the message that
+// says so.
 [[nodiscard]] std::optional<PreparedImage> preparePickedImage(const QString &path, double maxWidth,
-                                                              double maxHeight);
+                                                              double maxHeight,
+                                                              const DecodeConditions &conditions = {},
+                                                              QString *refusal = nullptr);

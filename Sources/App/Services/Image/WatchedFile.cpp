@@ -69,6 +69,8 @@ qint64 WatchedFile::readData(char *data, qint64 maxSize)
 {
     if (m_deadline.hasExpired())
         return -1; // a file that reads this slowly is not a photo to wait for
+    if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+        return -1;
     qint64 copied = 0;
     while (copied < maxSize) {
         if (m_aheadAt == m_ahead.size()) {

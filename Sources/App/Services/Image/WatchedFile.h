@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <atomic>
 
 // A read-only file that notes how its reader's requests ended: one that came
 // back short, one that found nothing left. Some decoders quietly pad a file
@@ -28,6 +29,8 @@ public:
     explicit WatchedFile(const QString &path);
 
     [[nodiscard]] bool openForReading();
+    // Reads fail from the moment `cancelled` holds true (null: never).
+    void setCancelFlag(const std::atomic<bool> *cancelled) { m_cancelled = cancelled; }
 
     [[nodiscard]] bool hadShortRead() const { return m_shortRead; }
     [[nodiscard]] bool hadReadAtEnd() const { return m_readAtEnd; }
@@ -42,6 +45,7 @@ protected:
 
 private:
     QDeadlineTimer m_deadline;
+    const std::atomic<bool> *m_cancelled = nullptr;
     qint64 m_limit = 0;      // the file's size when opened
     qint64 m_filePos = 0;    // where the descriptor is
     QByteArray m_ahead;      // read from the file, not yet handed out

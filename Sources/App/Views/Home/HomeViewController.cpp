@@ -171,16 +171,25 @@ void HomeViewController::addPhotos(const QList<ReceivedFile> &files, qint64 room
 {
     const LimitConfigModel limits = services.remoteConfig().limitConfigPublisher().value();
     qint64 added = 0;
+    QStringList refusals;
     for (const ReceivedFile &file : files) {
         if (added >= room)
             break;
-        auto photo = PhotoPreparation::prepare(file.path, double(limits.maxWidth), double(limits.maxHeight));
-        if (!photo)
-            continue; // not a picture we can read: left out without a word
-        photo->temporaryFile = file.temporary;
-        m_addPhotoView->append(*photo);
+        PhotoPreparation::Outcome outcome =
+            PhotoPreparation::prepare(file.path, double(limits.maxWidth), double(limits.maxHeight), {});
+        if (!outcome.photo) {
+            // Not a picture we can read: left out without a word. Too large
+            // to prepare: the user is told, once for the whole pick.
+            if (!outcome.refusal.isEmpty() && !refusals.contains(outcome.refusal))
+                refusals.append(outcome.refusal);
+            continue;
+        }
+        outcome.photo->temporaryFile = file.temporary;
+        m_addPhotoView->append(*outcome.photo);
         ++added;
     }
+    if (!refusals.isEmpty())
+        showNotification(refusals.join(QLatin1Char('\n')));
 }
 
 void HomeViewController::photosDropped(const QList<QUrl> &urls)
