@@ -7,6 +7,8 @@
 
 #include "FuzzSupport.h"
 
+#include "Services/Captions/CaptionLength.h"
+#include "Services/Captions/NetworkTable.h"
 #include "Services/RemoteConfig/RemoteConfigModels.h"
 
 #include <QJsonArray>
@@ -139,6 +141,35 @@ inline void checkUsage(const QJsonValue &json)
     checkDescription(m.value().describe(), "UsageConfigModel");
 }
 
+// A table the app takes is one row per element, each with its own id and a
+// limit; and counting by any rule it holds never goes below zero, whatever
+// the caption.
+inline void checkNetworkLimits(const QJsonValue &json)
+{
+    const Result<QList<CaptionLength::Network>> m = NetworkTable::fromJson(json);
+    if (!m.ok()) {
+        check(!m.error().description.isEmpty(), "network_limits: refused without a description");
+        return;
+    }
+    const QJsonArray rows = json.toArray();
+    check(m.value().size() == rows.size(), "network_limits: not one network per array element");
+    QStringList ids;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const CaptionLength::Network &network = m.value().at(i);
+        const QJsonObject o = rows.at(i).toObject();
+        checkText(o, "id", network.id);
+        checkText(o, "name", network.name);
+        checkText(o, "badge", network.shortName);
+        checkInteger(o, "limit", network.limit);
+        check(network.limit > 0, "network_limits: a limit of 0 or less taken");
+        check(!network.id.isEmpty() && !ids.contains(network.id), "network_limits: an empty or repeated id taken");
+        ids << network.id;
+        const QString sample = QStringLiteral("@a@b.c https://x.y/z #t \U0001F468\u200D\U0001F469 q\u0307 <> ") + network.name;
+        const CaptionLength::Fit fit = CaptionLength::fitOn(sample, network);
+        check(fit.length >= 0 && fit.bytes >= 0 && fit.links >= 0, "network_limits: a count below zero");
+    }
+}
+
 // The JSON-valued keys of the configuration and their decoders.
 struct ConfigKey
 {
@@ -149,7 +180,7 @@ struct ConfigKey
 inline constexpr ConfigKey configKeys[] = {
     {"prompt_configs", checkPrompt},   {"limit_configs", checkLimits}, {"writing_options", checkWritingOptions},
     {"country_configs", checkCountries}, {"rating_config", checkRating}, {"onboarding", checkOnboarding},
-    {"usage_configs", checkUsage},
+    {"usage_configs", checkUsage},     {"network_limits", checkNetworkLimits},
 };
 
 // The text of one key as the configuration manager reads it.

@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkRoundTrip<CaptionOptionModel>(json);
         checkRoundTrip<RatingModel>(json);
         checkRoundTrip<DailyUsageModel>(json);
+        checkRoundTrip<NetworkChoiceModel>(json);
         checkRoundTrip<bool>(json);
         checkRoundTrip<QString>(json);
     }

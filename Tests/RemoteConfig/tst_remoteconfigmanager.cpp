@@ -30,6 +30,7 @@ struct RelayCounter
         watch(m.ratingConfigPublisher(), QStringLiteral("ratingConfig"));
         watch(m.obConfigPublisher(), QStringLiteral("obConfig"));
         watch(m.usageConfigPublisher(), QStringLiteral("usageConfig"));
+        watch(m.networkLimitsPublisher(), QStringLiteral("networkLimits"));
     }
     template <typename T>
     void watch(ValueRelay<T> &relay, const QString &name)
@@ -94,7 +95,7 @@ private Q_SLOTS:
         const QStringList prefixes{"RC FETCH", "RC API CONFIG 1: ", "RC API CONFIG 2: ", "RC API CONFIG 3: ",
                                    "RC CONFIG 1: ", "RC CONFIG 2: ", "RC CONFIG 3: ", "RC CONFIG 4: ",
                                    "RC CONFIG 5: ", "RC CONFIG 6: ", "RC MONETIZATION 2: ", "RC MONETIZATION 4: ",
-                                   "RC LOAD DONE!!!"};
+                                   "RC CONFIG 7: ", "RC LOAD DONE!!!"};
         QCOMPARE(lines.size(), prefixes.size());
         for (int i = 0; i < prefixes.size(); ++i)
             QVERIFY2(lines[i].startsWith(prefixes[i]), qPrintable(lines[i]));
@@ -110,6 +111,8 @@ private Q_SLOTS:
         QCOMPARE(lines[8], QStringLiteral("RC CONFIG 5: 3"));
         QCOMPARE(lines[10], QStringLiteral("RC MONETIZATION 2: OnboardingVersion(version: \"onboarding_v1\")"));
         QCOMPARE(lines[11], QStringLiteral("RC MONETIZATION 4: UsageConfigModel(daily_limit: 5)"));
+        // No table of its own: the bundled one.
+        QVERIFY2(lines[12].startsWith(QStringLiteral("RC CONFIG 7: [x 280, instagram 2200, threads 500,")), qPrintable(lines[12]));
 
         QCOMPARE(manager.apiKeyPublisher().value(), QStringLiteral("sk-test-0123456789"));
         QCOMPARE(manager.limitConfigPublisher().value(), (LimitConfigModel{280, 5, 1568, 1568}));

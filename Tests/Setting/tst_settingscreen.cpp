@@ -6,11 +6,14 @@
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
 #include "Views/Logo/LogoViewController.h"
+#include "Views/Networks/NetworksViewController.h"
 #include "Views/Setting/SettingViewController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 using Decoration = SettingViewController::RowDecoration;
@@ -122,7 +125,8 @@ private Q_SLOTS:
         QStringList drawn;
         for (const QVariant &item : bare->items())
             drawn << item.toMap().value("title", item.toMap().value("text")).toString();
-        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "OUR APPS", "ABOUT", "SERVICE", "Caption service"}));
+        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "CAPTIONS", "Networks", "OUR APPS", "ABOUT", "SERVICE",
+                                     "Caption service"}));
     }
 
     void rowActions_data()
@@ -190,6 +194,78 @@ private Q_SLOTS:
     {
         openSettings()->rowTapped(0, 0);
         QVERIFY(qobject_cast<LogoViewController *>(m_nav->topViewController()));
+    }
+
+    void networksRowOpensTheChecklist()
+    {
+        openSettings()->rowTapped(SettingViewController::CaptionsSection, 0);
+        auto *networks = qobject_cast<NetworksViewController *>(m_nav->topViewController());
+        QVERIFY(networks);
+        QStringList names;
+        QStringList checked;
+        for (const QVariant &row : networks->rows()) {
+            names << row.toMap().value("name").toString();
+            if (row.toMap().value("shown").toBool())
+                checked << row.toMap().value("id").toString();
+        }
+        QCOMPARE(names, (QStringList{"X", "Instagram", "Threads", "Bluesky", "TikTok", "LinkedIn", "Mastodon", "Facebook",
+                                     "Pinterest", "YouTube Shorts"}));
+        QCOMPARE(checked, (QStringList{"x", "instagram", "threads", "bluesky", "tiktok", "linkedin"}));
+        QSignalSpy rowsChanged(networks, &NetworksViewController::rowsChanged);
+        networks->setShown(QStringLiteral("linkedin"), false);
+        QCOMPARE(rowsChanged.size(), 1);
+        QVERIFY(!networks->rows().at(5).toMap().value("shown").toBool());
+    }
+
+    void networkRowsSayHowTheyCount_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("X") << 0 << "280 characters, most scripts and emoji count 2 \u00B7 links count 23 \u00B7 alt text 1,000";
+        QTest::newRow("Instagram") << 1 << "2,200 characters \u00B7 at most 5 hashtags \u00B7 alt text 1,000";
+        QTest::newRow("Threads") << 2 << "500 characters \u00B7 emoji count their bytes \u00B7 at most 5 links";
+        QTest::newRow("Bluesky") << 3 << "300 characters \u00B7 3,000 bytes \u00B7 alt text 2,000";
+        QTest::newRow("Pinterest") << 8 << "800 characters \u00B7 title 100 \u00B7 alt text 500";
+        QTest::newRow("YouTube Shorts") << 9 << "5,000 bytes \u00B7 no < or >";
+    }
+
+    void networkRowsSayHowTheyCount()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, detail);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        NetworksViewController networks(*m_app->services);
+        QCOMPARE(networks.rows().at(row).toMap().value("detail").toString(), detail);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void theServerLimitField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("limit"); // Mastodon's limit afterwards
+        QTest::newRow("a number") << "1000" << true << 1000;
+        QTest::newRow("with spaces") << " 1200 " << true << 1200;
+        QTest::newRow("empty: the default") << "" << true << 500;
+        QTest::newRow("zero") << "0" << false << 700;
+        QTest::newRow("not a number") << "lots" << false << 700;
+        QTest::newRow("too large") << "1000001" << false << 700;
+    }
+
+    void theServerLimitField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(int, limit);
+        NetworksViewController networks(*m_app->services);
+        QVERIFY(networks.setServerLimit(QStringLiteral("mastodon"), QStringLiteral("700")));
+        QCOMPARE(networks.setServerLimit(QStringLiteral("mastodon"), typed), taken);
+        const QVariantMap mastodon = networks.rows().at(6).toMap();
+        QCOMPARE(mastodon.value("id").toString(), QStringLiteral("mastodon"));
+        QVERIFY(mastodon.value("userLimit").toBool());
+        QCOMPARE(mastodon.value("limit").toInt(), limit);
+        QCOMPARE(mastodon.value("defaultLimit").toInt(), 500);
+        QCOMPARE(mastodon.value("ownLimit").toString(), limit == 500 ? QString() : QString::number(limit));
     }
 
     void iconPreselection_data()

@@ -8,6 +8,7 @@
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/FileSecretStore.h"
 #include "Services/CaptionService/ServiceProbe.h"
+#include "Services/Captions/CaptionNetworks.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Generation/CaptionGenerator.h"
 #include "Services/History/HistoryRecorder.h"
@@ -40,6 +41,7 @@ AppServices::~AppServices()
     m_historyRecorder.reset();
     m_history.reset();
     m_homeViewModel.reset();
+    m_captionNetworks.reset();
     m_captionGenerator.reset();
     m_apiClient.reset();
     m_serviceProbe.reset();
@@ -203,4 +205,11 @@ ServiceProbe &AppServices::serviceProbe()
     if (!m_serviceProbe)
         m_serviceProbe = std::make_unique<ServiceProbe>(network());
     return *m_serviceProbe;
+}
+
+CaptionNetworks &AppServices::captionNetworks()
+{
+    if (!m_captionNetworks)
+        m_captionNetworks = std::make_unique<CaptionNetworks>(userDefault(), remoteConfig());
+    return *m_captionNetworks;
 }

@@ -10,6 +10,7 @@
 
 class APIClient;
 class CaptionGenerator;
+class CaptionNetworks;
 class CaptionServiceSettings;
 class HistoryRecorder;
 class HistoryStore;
@@ -85,6 +86,8 @@ public:
     CaptionServiceSettings &captionService();
     [[nodiscard]] bool hasCaptionService() const { return m_captionService != nullptr; }
     ServiceProbe &serviceProbe();
+    // The networks' badges: the configuration's table with the user's choices.
+    CaptionNetworks &captionNetworks();
     // The caption history. The file opens on first use, not at start-up.
     HistoryStore &history();
     HistoryRecorder &historyRecorder();
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<SecretStore> m_secretFile;
     std::unique_ptr<CaptionServiceSettings> m_captionService;
     std::unique_ptr<ServiceProbe> m_serviceProbe;
+    std::unique_ptr<CaptionNetworks> m_captionNetworks;
     std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<HistoryRecorder> m_historyRecorder;
 };

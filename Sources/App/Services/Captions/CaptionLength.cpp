@@ -1,7 +1,10 @@
 #include "Services/Captions/CaptionLength.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace CaptionLength {
 namespace {
@@ -13,7 +16,6 @@ bool isLightCodePoint(char32_t c)
            || (c >= 0x2032 && c <= 0x2037);
 }
 
-constexpr int UrlWeight = 23;
 constexpr int EmojiWeight = 2;
 
 // Pictographs as emoji sequences start: the emoji blocks, the older symbol
@@ -29,14 +31,12 @@ bool isPictographic(char32_t c)
 // An emoji sequence, as one grapheme cluster: a pictograph with what joins it
 // (variation selector, skin tone, ZWJ and the next pictograph), a flag, or a
 // keycap (digit, # or * with U+20E3).
-bool isEmojiSequence(const QList<char32_t> &cluster)
+bool isEmojiSequence(const QList<uint> &cluster)
 {
     if (cluster.isEmpty())
         return false;
     const char32_t first = cluster.first();
-    const bool keycap = cluster.contains(0x20E3);
-    const bool emojiPresentation = cluster.contains(0xFE0F);
-    if (keycap)
+    if (cluster.contains(0x20E3))
         return true;
     if (!isPictographic(first))
         return false;
@@ -45,7 +45,77 @@ bool isEmojiSequence(const QList<char32_t> &cluster)
     const bool alwaysEmoji = first >= 0x1F000 || (first >= 0x2600 && first <= 0x27BF) || first == 0x2B50
                              || first == 0x2B55 || first == 0x231A || first == 0x231B || first == 0x23F0
                              || first == 0x23F3;
-    return alwaysEmoji || emojiPresentation;
+    return alwaysEmoji || cluster.contains(0xFE0F);
+}
+
+int utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+int utf8Length(QStringView text)
+{
+    int bytes = 0;
+    for (const uint c : text.toUcs4())
+        bytes += utf8Length(char32_t(c));
+    return bytes;
+}
+
+int weightOfCodePoints(const QList<uint> &points)
+{
+    int weight = 0;
+    for (const uint c : points)
+        weight += isLightCodePoint(char32_t(c)) ? 1 : 2;
+    return weight;
+}
+
+// One grapheme cluster in a unit, emoji aside.
+int unitsOf(const QList<uint> &cluster, Counting counting)
+{
+    switch (counting) {
+    case Counting::twitterWeighted: return weightOfCodePoints(cluster);
+    case Counting::graphemes: return 1;
+    case Counting::codePoints: return int(cluster.size());
+    case Counting::utf8Bytes: {
+        int bytes = 0;
+        for (const uint c : cluster)
+            bytes += utf8Length(char32_t(c));
+        return bytes;
+    }
+    }
+    return 0;
+}
+
+// A run of text that is neither a link nor a mention.
+int countPlain(QStringView text, Counting counting, bool emojiAsUtf8Bytes)
+{
+    if (text.isEmpty())
+        return 0;
+    const bool perCluster = counting == Counting::twitterWeighted || emojiAsUtf8Bytes;
+    if (!perCluster) {
+        if (counting == Counting::codePoints)
+            return int(text.toUcs4().size());
+        if (counting == Counting::utf8Bytes)
+            return utf8Length(text);
+    }
+    const QString copy = text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, copy);
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QStringView cluster = text.mid(start, end - start);
+        start = end;
+        if (!perCluster) {
+            ++count; // graphemes
+            continue;
+        }
+        const QList<uint> points = cluster.toUcs4();
+        if (isEmojiSequence(points))
+            count += emojiAsUtf8Bytes ? utf8Length(cluster) : EmojiWeight;
+        else
+            count += unitsOf(points, counting);
+    }
+    return count;
 }
 
 const QRegularExpression &urlPattern()
@@ -60,76 +130,96 @@ const QRegularExpression &urlPattern()
     return pattern;
 }
 
-int weightOfCodePoints(QStringView text)
+const QRegularExpression &schemeUrlPattern()
 {
-    int weight = 0;
-    for (const char32_t c : text.toUcs4())
-        weight += isLightCodePoint(c) ? 1 : 2;
-    return weight;
+    static const QRegularExpression pattern(QStringLiteral(R"((?<![\w@.])https?://[^\s<>"]+(?<![.,;:!?)\]'"]))"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
 }
 
-int twitterWeight(QStringView text)
+// "@user" or "@user@server", as Mastodon finds mentions; group 1 is "@user".
+const QRegularExpression &mentionPattern()
 {
-    int weight = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.toString());
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<![=/\w@])(@[a-z0-9_]+(?:[a-z0-9_.-]+[a-z0-9_]+)?)(?:@[\w.-]+\w)?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+struct Entity
+{
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        const QStringView cluster = text.mid(start, end - start);
-        const QList<uint> ucs4 = cluster.toUcs4();
-        const QList<char32_t> points(ucs4.begin(), ucs4.end());
-        weight += isEmojiSequence(points) ? EmojiWeight : weightOfCodePoints(cluster);
-        start = end;
+    qsizetype end = 0;
+    bool link = true;
+    qsizetype localEnd = 0; // a mention's "@user" part ends here
+};
+
+QList<Entity> linksIn(const QString &text, const Network &network)
+{
+    QList<Entity> links;
+    auto matches = (network.linksNeedScheme ? schemeUrlPattern() : urlPattern()).globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        links.append(Entity{m.capturedStart(), m.capturedEnd(), true, m.capturedEnd()});
     }
-    return weight;
+    return links;
 }
 
-int twitterLength(const QString &input)
+// Links and mentions in text order; where they overlap the earlier one wins.
+QList<Entity> entitiesIn(const QString &text, const Network &network)
 {
-    const QString text = input.normalized(QString::NormalizationForm_C);
-    int weight = 0;
-    qsizetype position = 0;
-    auto matches = urlPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch url = matches.next();
-        weight += twitterWeight(QStringView(text).mid(position, url.capturedStart() - position));
-        weight += UrlWeight;
-        position = url.capturedEnd();
+    QList<Entity> found = linksIn(text, network);
+    if (network.mentionsAsLocalPart) {
+        auto matches = mentionPattern().globalMatch(text);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch m = matches.next();
+            found.append(Entity{m.capturedStart(), m.capturedEnd(), false, m.capturedEnd(1)});
+        }
     }
-    return weight + twitterWeight(QStringView(text).mid(position));
+    std::sort(found.begin(), found.end(), [](const Entity &a, const Entity &b) { return a.start < b.start; });
+    QList<Entity> kept;
+    for (const Entity &entity : found)
+        if (kept.isEmpty() || entity.start >= kept.last().end)
+            kept.append(entity);
+    return kept;
+}
+
+// The text as the network counts it: twitter-text and code points after NFC,
+// graphemes and bytes as written.
+QString countedForm(const QString &text, Counting counting)
+{
+    return counting == Counting::twitterWeighted || counting == Counting::codePoints
+               ? text.normalized(QString::NormalizationForm_C)
+               : text;
 }
 
 } // namespace
 
-const QList<Network> &networks()
-{
-    static const QList<Network> table{
-        // id, name, badge, counting, limit, most hashtags
-        {QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("X"), Counting::twitterWeighted, 280, 0},
-        {QStringLiteral("threads"), QStringLiteral("Threads"), QStringLiteral("Thr"), Counting::codePoints, 500, 0},
-        {QStringLiteral("bluesky"), QStringLiteral("Bluesky"), QStringLiteral("Bsky"), Counting::graphemes, 300, 0},
-        {QStringLiteral("instagram"), QStringLiteral("Instagram"), QStringLiteral("IG"), Counting::codePoints, 2200,
-         30},
-        {QStringLiteral("tiktok"), QStringLiteral("TikTok"), QStringLiteral("TT"), Counting::codePoints, 4000, 0},
-        {QStringLiteral("linkedin"), QStringLiteral("LinkedIn"), QStringLiteral("in"), Counting::codePoints, 3000,
-         0},
-    };
-    return table;
-}
-
 int length(const QString &text, Counting counting)
 {
-    switch (counting) {
-    case Counting::twitterWeighted: return twitterLength(text);
-    case Counting::graphemes: {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        int count = 0;
-        while (finder.toNextBoundary() != -1)
-            ++count;
-        return count;
+    return countPlain(countedForm(text, counting), counting, false);
+}
+
+int length(const QString &input, const Network &network)
+{
+    const QString text = countedForm(input, network.counting);
+    const bool hasEntities = network.linkLength > 0 || network.mentionsAsLocalPart;
+    if (!hasEntities)
+        return countPlain(text, network.counting, network.emojiAsUtf8Bytes);
+    int count = 0;
+    qsizetype position = 0;
+    const QStringView view(text);
+    for (const Entity &entity : entitiesIn(text, network)) {
+        count += countPlain(view.mid(position, entity.start - position), network.counting, network.emojiAsUtf8Bytes);
+        if (entity.link && network.linkLength > 0)
+            count += network.linkLength;
+        else
+            count += countPlain(view.mid(entity.start, entity.localEnd - entity.start), network.counting,
+                                network.emojiAsUtf8Bytes);
+        position = entity.end;
     }
-    case Counting::codePoints: return int(text.normalized(QString::NormalizationForm_C).toUcs4().size());
-    }
-    return 0;
+    return count + countPlain(view.mid(position), network.counting, network.emojiAsUtf8Bytes);
 }
 
 int hashtagCount(const QString &text)
@@ -147,15 +237,56 @@ int hashtagCount(const QString &text)
     return count;
 }
 
-QList<Fit> check(const QString &caption)
+int linkCount(const QString &text, const Network &network)
+{
+    QSet<QString> distinct;
+    for (const Entity &link : linksIn(text, network))
+        distinct.insert(text.mid(link.start, link.end - link.start));
+    return int(distinct.size());
+}
+
+Fit fitOn(const QString &caption, const Network &network)
+{
+    Fit fit;
+    fit.network = network;
+    fit.length = length(caption, network);
+    if (network.maxBytes > 0)
+        fit.bytes = caption.toUtf8().size();
+    if (network.maxHashtags > 0)
+        fit.hashtags = hashtagCount(caption);
+    if (network.maxLinks > 0)
+        fit.links = linkCount(caption, network);
+    for (const QChar c : network.forbidden)
+        if (caption.contains(c) && !fit.forbiddenFound.contains(c))
+            fit.forbiddenFound.append(c);
+    return fit;
+}
+
+QList<Fit> check(const QString &caption, const QList<Network> &networks)
 {
     QList<Fit> fits;
-    const int hashtags = hashtagCount(caption);
-    for (const Network &network : networks()) {
+    fits.reserve(networks.size());
+    for (const Network &network : networks)
+        fits.append(fitOn(caption, network));
+    return fits;
+}
+
+QList<Fit> checkAltText(const QString &description, const QList<Network> &networks)
+{
+    QList<Fit> fits;
+    for (const Network &network : networks) {
+        if (network.altTextLimit <= 0)
+            continue;
+        // A description is plain text to every network: no link or emoji rule.
+        Network rule;
+        rule.id = network.id;
+        rule.name = network.name;
+        rule.shortName = network.shortName;
+        rule.counting = network.altTextCounting;
+        rule.limit = network.altTextLimit;
         Fit fit;
-        fit.network = network;
-        fit.length = length(caption, network.counting);
-        fit.hashtags = network.maxHashtags > 0 ? hashtags : 0;
+        fit.network = rule;
+        fit.length = length(description, rule.counting);
         fits.append(fit);
     }
     return fits;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bases/Reactive/ValueRelay.h"
+#include "Services/Captions/CaptionLength.h"
 #include "Services/RemoteConfig/RemoteConfigModels.h"
 
 // Every remote value on its own relay. Only the implementation publishes; the
@@ -21,6 +22,9 @@ public:
     virtual ValueRelay<QList<CountryModel>> &countryListPublisher() = 0;
     virtual ValueRelay<QString> &serverModelPublisher() = 0;
     virtual ValueRelay<UsageConfigModel> &usageConfigPublisher() = 0;
+    // The networks' rules ("network_limits"): the bundled table until a
+    // configuration that carries its own is read.
+    virtual ValueRelay<QList<CaptionLength::Network>> &networkLimitsPublisher() = 0;
     // True after each complete read.
     virtual ValueRelay<bool> &didGetConfigPublisher() = 0;
 };

@@ -1,5 +1,6 @@
 #include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
 
+#include "Services/Captions/NetworkTable.h"
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
@@ -12,6 +13,7 @@ RemoteConfigManagerImpl::RemoteConfigManagerImpl(UserDefaultService &userDefault
     : QObject(parent)
     , m_userDefault(userDefault)
     , m_remoteConfig(remoteConfig)
+    , m_networkLimits(NetworkTable::bundled())
 {
     m_remoteConfig.setMinimumFetchInterval(0);
     fetchAndActivate();
@@ -182,7 +184,28 @@ bool RemoteConfigManagerImpl::readJsonKeys()
         return false;
     m_usageConfig.accept(usage);
     Console::line(QStringLiteral("RC MONETIZATION 4: ") + usage.describe());
+
+    readNetworkLimits();
     return true;
+}
+
+void RemoteConfigManagerImpl::readNetworkLimits()
+{
+    // A deployment written before the table moved here has no such key: the
+    // bundled table is then the one that holds.
+    const QByteArray data = m_remoteConfig.dataValue(QStringLiteral("network_limits"));
+    QList<CaptionLength::Network> table = NetworkTable::bundled();
+    if (!data.trimmed().isEmpty()) {
+        Result<QJsonValue> json = RemoteConfigText::parse(data);
+        Result<QList<CaptionLength::Network>> rows =
+            json.ok() ? NetworkTable::fromJson(json.value()) : Result<QList<CaptionLength::Network>>(json.error());
+        if (rows.ok())
+            table = rows.value();
+        else
+            Console::line(QStringLiteral("Error: ") + rows.error().description);
+    }
+    m_networkLimits.accept(table);
+    Console::line(QStringLiteral("RC CONFIG 7: ") + NetworkTable::describe(table));
 }
 
 void RemoteConfigManagerImpl::bootstrapReviewCounter(const RatingPopupModel &rating)

@@ -11,7 +11,9 @@ class UserDefaultService;
 // into its relay, in a fixed order, printing one console line per key. The
 // JSON keys decode strictly: the first failure ends the read ("Error: …"),
 // relays already published keep their new values and didGetConfigPublisher is
-// not set by that read. On launches after the first, realtime updates re-read.
+// not set by that read. "network_limits" came later and is optional: without
+// it, or when it does not decode ("Error: …" too), the bundled table holds and
+// the read goes on. On launches after the first, realtime updates re-read.
 class RemoteConfigManagerImpl final : public QObject, public RemoteConfigManager
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
     ValueRelay<QList<CountryModel>> &countryListPublisher() override { return m_countryList; }
     ValueRelay<QString> &serverModelPublisher() override { return m_serverModel; }
     ValueRelay<UsageConfigModel> &usageConfigPublisher() override { return m_usageConfig; }
+    ValueRelay<QList<CaptionLength::Network>> &networkLimitsPublisher() override { return m_networkLimits; }
     ValueRelay<bool> &didGetConfigPublisher() override { return m_didGetConfig; }
 
     // A key shown in the console: never in the clear, only its length.
@@ -46,6 +49,7 @@ private:
     void readConfig();
     bool readJsonKeys();
     void bootstrapReviewCounter(const RatingPopupModel &rating);
+    void readNetworkLimits();
 
     UserDefaultService &m_userDefault;
     RemoteConfigClient &m_remoteConfig;
@@ -61,5 +65,6 @@ private:
     ValueRelay<QList<CountryModel>> m_countryList;
     ValueRelay<QString> m_serverModel;
     ValueRelay<UsageConfigModel> m_usageConfig;
+    ValueRelay<QList<CaptionLength::Network>> m_networkLimits;
     ValueRelay<bool> m_didGetConfig{false};
 };

@@ -14,6 +14,7 @@ enum class Key {
     ratingConfig,
     serviceEndpoint,
     serviceModel,
+    networkChoice,
 };
 
 [[nodiscard]] constexpr QLatin1String keyText(Key key)
@@ -29,6 +30,7 @@ enum class Key {
     case Key::ratingConfig: return QLatin1String("ratingConfig");
     case Key::serviceEndpoint: return QLatin1String("serviceEndpoint");
     case Key::serviceModel: return QLatin1String("serviceModel");
+    case Key::networkChoice: return QLatin1String("networkChoice");
     }
     return QLatin1String();
 }

@@ -72,3 +72,36 @@ std::optional<DailyUsageModel> DailyUsageModel::fromJson(const QJsonValue &value
         return std::nullopt;
     return m;
 }
+
+QJsonValue NetworkChoiceModel::toJson() const
+{
+    QJsonObject shownObject;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        shownObject.insert(it.key(), it.value());
+    QJsonObject limitsObject;
+    for (auto it = limits.cbegin(); it != limits.cend(); ++it)
+        limitsObject.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("shown"), shownObject}, {QStringLiteral("limits"), limitsObject}};
+}
+
+std::optional<NetworkChoiceModel> NetworkChoiceModel::fromJson(const QJsonValue &value)
+{
+    JsonReader r(value, QStringLiteral("networkChoice"));
+    const QJsonObject shownObject = r.object("shown");
+    const QJsonObject limitsObject = r.object("limits");
+    if (!r.ok())
+        return std::nullopt;
+    NetworkChoiceModel m;
+    for (auto it = shownObject.constBegin(); it != shownObject.constEnd(); ++it) {
+        if (!it.value().isBool())
+            return std::nullopt;
+        m.shown.insert(it.key(), it.value().toBool());
+    }
+    for (auto it = limitsObject.constBegin(); it != limitsObject.constEnd(); ++it) {
+        qint64 limit = 0;
+        if (!JsonReader::toInt64(it.value(), &limit))
+            return std::nullopt;
+        m.limits.insert(it.key(), limit);
+    }
+    return m;
+}

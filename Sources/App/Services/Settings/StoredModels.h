@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -46,4 +47,17 @@ struct DailyUsageModel
     [[nodiscard]] QJsonValue toJson() const;
     static std::optional<DailyUsageModel> fromJson(const QJsonValue &value);
     friend bool operator==(const DailyUsageModel &, const DailyUsageModel &) = default;
+};
+
+// The user's choices about the networks' badges: which are shown (a network
+// not named here follows its table row's default) and the limits the user
+// set for networks whose limit is their server's.
+struct NetworkChoiceModel
+{
+    QHash<QString, bool> shown;
+    QHash<QString, qint64> limits;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<NetworkChoiceModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const NetworkChoiceModel &, const NetworkChoiceModel &) = default;
 };

@@ -49,4 +49,6 @@ public:
     // The user's own caption service (its key lives in a SecretStore, never here).
     UserDefaultWrapper<QString> serviceEndpoint{m_store, Key::serviceEndpoint, QString()};
     UserDefaultWrapper<QString> serviceModel{m_store, Key::serviceModel, QString()};
+    // Which networks get a badge, and the user's server limits (Settings → Networks).
+    UserDefaultWrapper<NetworkChoiceModel> networkChoice{m_store, Key::networkChoice, NetworkChoiceModel{}};
 };

@@ -47,6 +47,12 @@ QJsonValue JsonReader::take(const char *key, QJsonValue::Type type, const char *
     return value;
 }
 
+bool JsonReader::has(const char *key) const
+{
+    const QJsonValue value = m_value.toObject().value(QLatin1String(key));
+    return !value.isUndefined() && !value.isNull();
+}
+
 QString JsonReader::string(const char *key)
 {
     return take(key, QJsonValue::String, "string").toString();

@@ -26,6 +26,9 @@ public:
     QJsonArray array(const char *key);
     // The member as it is, for a nested reader; fails if missing or null.
     QJsonValue member(const char *key);
+    // Whether an optional member is there (present and not null); reading it
+    // then is as strict as reading a required one.
+    [[nodiscard]] bool has(const char *key) const;
 
     // Lets a nested decoder report its failure through this reader.
     void fail(const QString &message);

@@ -15,7 +15,7 @@ HistoryViewController::HistoryViewController(AppServices &services, HistoryDeleg
     , m_store(services.history())
     , m_delegate(delegate)
     , m_list(std::make_unique<HistoryListModel>(m_store))
-    , m_resultView(std::make_unique<GenerateResultView>())
+    , m_resultView(std::make_unique<GenerateResultView>(&services.captionNetworks()))
     , m_backThrottle(std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this))
     , m_regenerateThrottle(std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this))
 {

@@ -1,15 +1,23 @@
 #include "Views/Home/GenerateResultView.h"
 
 #include "Services/Captions/CaptionLength.h"
+#include "Services/Captions/CaptionNetworks.h"
+#include "Services/Captions/NetworkTable.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
 #include <utility>
 
-GenerateResultView::GenerateResultView(QObject *parent)
+GenerateResultView::GenerateResultView(CaptionNetworks *networks, QObject *parent)
     : QObject(parent)
+    , m_networks(networks)
 {
+    if (m_networks)
+        connect(m_networks, &CaptionNetworks::changed, this, [this] {
+            ++m_badgesRevision;
+            Q_EMIT badgesChanged();
+        });
 }
 
 QStringList GenerateResultView::captions() const
@@ -167,22 +175,49 @@ void GenerateResultView::refreshButtons()
     Q_EMIT buttonsChanged();
 }
 
+namespace {
+QList<CaptionLength::Network> defaultNetworks()
+{
+    QList<CaptionLength::Network> shown;
+    for (const CaptionLength::Network &network : NetworkTable::bundled())
+        if (network.shownByDefault)
+            shown.append(network);
+    return shown;
+}
+
+// What a badge says for a fit, and what a screen reader says for it. The
+// first rule broken is the one told.
+std::pair<QString, QString> badgeTexts(const CaptionLength::Fit &fit)
+{
+    const QString name = fit.network.name;
+    if (fit.fits())
+        return {QStringLiteral("\u2713"), QStringLiteral("%1: fits").arg(name)};
+    if (fit.overflow() > 0)
+        return {QStringLiteral("+%1").arg(fit.overflow()),
+                QStringLiteral("%1: %2 characters too long").arg(name).arg(fit.overflow())};
+    if (fit.overBytes() > 0)
+        return {QStringLiteral("+%1 B").arg(fit.overBytes()),
+                QStringLiteral("%1: %2 bytes too long").arg(name).arg(fit.overBytes())};
+    if (fit.extraHashtags() > 0)
+        return {QStringLiteral("+%1 #").arg(fit.extraHashtags()),
+                QStringLiteral("%1: %2 hashtags too many").arg(name).arg(fit.extraHashtags())};
+    if (fit.extraLinks() > 0)
+        return {QStringLiteral("+%1 links").arg(fit.extraLinks()),
+                QStringLiteral("%1: %2 links too many").arg(name).arg(fit.extraLinks())};
+    QStringList shown;
+    for (const QChar c : fit.forbiddenFound)
+        shown << QString(c);
+    return {shown.join(QLatin1Char(' ')),
+            QStringLiteral("%1: %2 not allowed").arg(name, shown.join(QStringLiteral(" and ")))};
+}
+} // namespace
+
 QVariantList GenerateResultView::lengthBadges(const QString &caption) const
 {
+    const QList<CaptionLength::Network> networks = m_networks ? m_networks->shown() : defaultNetworks();
     QVariantList badges;
-    for (const CaptionLength::Fit &fit : CaptionLength::check(caption)) {
-        QString text;
-        QString spoken;
-        if (fit.fits()) {
-            text = QStringLiteral("\u2713");
-            spoken = QStringLiteral("%1: fits").arg(fit.network.name);
-        } else if (fit.overflow() > 0) {
-            text = QStringLiteral("+%1").arg(fit.overflow());
-            spoken = QStringLiteral("%1: %2 characters too long").arg(fit.network.name).arg(fit.overflow());
-        } else {
-            text = QStringLiteral("+%1 #").arg(fit.extraHashtags());
-            spoken = QStringLiteral("%1: %2 hashtags too many").arg(fit.network.name).arg(fit.extraHashtags());
-        }
+    for (const CaptionLength::Fit &fit : CaptionLength::check(caption, networks)) {
+        const auto [text, spoken] = badgeTexts(fit);
         badges.append(QVariantMap{{QStringLiteral("id"), fit.network.id},
                                   {QStringLiteral("name"), fit.network.name},
                                   {QStringLiteral("shortName"), fit.network.shortName},

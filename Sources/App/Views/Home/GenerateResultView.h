@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <optional>
 
+class CaptionNetworks;
+
 // The results' state: the captions of one generation as pages, the page taken
 // as current, and which of next / back accept touches. GenerateResultView.qml
 // draws the pages and reports scrolling; this decides.
@@ -22,8 +24,13 @@ class GenerateResultView : public QObject
     Q_PROPERTY(QStringList shownCaptions READ shownCaptions NOTIFY shownCaptionsChanged)
     // Per page: whether the shown text is an edit (and "Revert" is offered).
     Q_PROPERTY(QVariantList editedPages READ editedPages NOTIFY shownCaptionsChanged)
+    /// Steps when the networks' table or the user's choice of badges changes:
+    /// bindings that call lengthBadges() read it to be counted again.
+    Q_PROPERTY(int badgesRevision READ badgesRevision NOTIFY badgesChanged)
 public:
-    explicit GenerateResultView(QObject *parent = nullptr);
+    // Badges for the networks the user chose; without `networks`, the
+    // bundled table's default ones.
+    explicit GenerateResultView(CaptionNetworks *networks = nullptr, QObject *parent = nullptr);
 
     [[nodiscard]] QStringList captions() const;
     [[nodiscard]] int pageCount() const { return m_responseData ? int(m_responseData->data.size()) : 0; }
@@ -58,15 +65,18 @@ public:
     Q_INVOKABLE void scrolled(const QList<int> &visiblePages, qreal offsetX);
     // The caption of a page, exactly as received.
     [[nodiscard]] Q_INVOKABLE QString captionAt(int page) const;
-    // One badge per social network for a caption: {id, name, shortName, fits,
-    // text ("✓", "+12" characters over, "+2 #" hashtags over), accessibleName}.
+    // One badge per network shown for a caption: {id, name, shortName, fits,
+    // text ("✓", "+12" over the limit, "+40 B" bytes over, "+2 #" hashtags
+    // over, "+1 links" links over, "< >" refused characters), accessibleName}.
     [[nodiscard]] Q_INVOKABLE QVariantList lengthBadges(const QString &caption) const;
+    [[nodiscard]] int badgesRevision() const { return m_badgesRevision; }
 
 Q_SIGNALS:
     void captionsChanged();
     void currentPageChanged();
     void buttonsChanged();
     void shownCaptionsChanged();
+    void badgesChanged();
     // A page's edit is settled (typing ended, or reverted): time to save it.
     void editCommitted(int page);
     // The view scrolls so that this page is centred.
@@ -77,6 +87,8 @@ private:
     void setCurrentPage(int page);
     void refreshButtons();
 
+    CaptionNetworks *m_networks = nullptr;
+    int m_badgesRevision = 0;
     std::optional<ResponseData> m_responseData;
     QStringList m_edits; // one per page; null: not edited
     QList<int> m_unsettled; // pages typed on since their last editCommitted

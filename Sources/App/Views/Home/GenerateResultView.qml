@@ -120,7 +120,10 @@ Item {
                 // The edit when there is one; the page stays while the user types.
                 textResult: root.model.shownCaptions[index] ?? modelData
                 edited: root.model.editedPages[index] === true
-                badges: root.model.lengthBadges(textResult)
+                badges: {
+                    root.model.badgesRevision // counted again when the networks change
+                    return root.model.lengthBadges(textResult)
+                }
                 onCopyTapped: {
                     finishEditing()
                     root.copyTapped(index)

@@ -33,7 +33,7 @@ HomeViewController::HomeViewController(AppServices &services, QObject *parent)
     m_addPhotoView = std::make_unique<AddPhotoView>(services.thumbnails(), [remoteConfig] {
         return remoteConfig->limitConfigPublisher().value().imageLimitPremium;
     });
-    m_resultView = std::make_unique<GenerateResultView>();
+    m_resultView = std::make_unique<GenerateResultView>(&services.captionNetworks());
     connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HomeViewController::saveEdit);
 }
 

@@ -8,6 +8,7 @@
 #include "Services/Support/Console.h"
 #include "Services/Generation/HomeViewModel.h"
 #include "Views/Logo/LogoViewController.h"
+#include "Views/Networks/NetworksViewController.h"
 #include "Views/Service/CaptionServiceViewController.h"
 
 #include <QPointer>
@@ -43,7 +44,7 @@ SettingViewController::RowDecoration SettingViewController::decoration(int secti
     d.hairline = row > 0;
     d.roundTop = row == 0;
     d.roundBottom = (row == rowCount - 1 && row > 0) ||
-                    ((section == AppSection || section == ServiceSection) && rowCount == 1);
+                    ((section == AppSection || section == CaptionsSection || section == ServiceSection) && rowCount == 1);
     return d;
 }
 
@@ -66,6 +67,8 @@ QVariantList SettingViewController::items() const
     };
     header(QStringLiteral("APP"));
     row(AppSection, 0, 1, QStringLiteral("icon_setting_star"), QStringLiteral("Change app icon"));
+    header(tr("CAPTIONS"));
+    row(CaptionsSection, 0, 1, QStringLiteral("icon_setting_networks"), tr("Networks"));
     header(QStringLiteral("OUR APPS"));
     for (int i = 0; i < m_ourApps.size(); ++i)
         row(OurAppsSection, i, int(m_ourApps.size()), m_ourApps[i].thumb, m_ourApps[i].name);
@@ -91,6 +94,11 @@ void SettingViewController::rowTapped(int section, int row)
     if (section == AppSection) {
         if (auto *navigation = navigationController())
             navigation->push(new LogoViewController(services), true);
+        return;
+    }
+    if (section == CaptionsSection) {
+        if (auto *navigation = navigationController())
+            navigation->push(new NetworksViewController(services), true);
         return;
     }
     if (section == ServiceSection) {

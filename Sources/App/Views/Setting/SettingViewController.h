@@ -8,9 +8,10 @@
 
 class Throttle;
 
-// The settings screen: "APP" (the icon picker), "OUR APPS" and "ABOUT" from
-// the deployment's lists, read once when the screen is made, and "SERVICE"
-// (the user's own caption service). QML-facing:
+// The settings screen: "APP" (the icon picker), "CAPTIONS" (which networks
+// get a badge), "OUR APPS" and "ABOUT" from the deployment's lists, read once
+// when the screen is made, and "SERVICE" (the user's own caption service).
+// QML-facing:
 // `items` is the list as drawn, headers and rows in order; a row carries its
 // section, index, text, image and decoration (hairline, rounded corners).
 class SettingViewController : public BaseViewController
@@ -20,12 +21,12 @@ class SettingViewController : public BaseViewController
     QML_UNCREATABLE("Created by the app")
     Q_PROPERTY(QVariantList items READ items CONSTANT)
 public:
-    enum Section { AppSection = 0, OurAppsSection = 1, AboutSection = 2, ServiceSection = 3 };
+    enum Section { AppSection = 0, OurAppsSection = 1, AboutSection = 2, ServiceSection = 3, CaptionsSection = 4 };
 
     // How a row is drawn: a hairline above every row but a section's first;
     // the top corners rounded on the first row, the bottom ones on the last
-    // (when it is not also the first); all four on the single "APP" and
-    // "SERVICE" rows.
+    // (when it is not also the first); all four on a single row of "APP",
+    // "CAPTIONS" and "SERVICE".
     struct RowDecoration
     {
         bool hairline = false;
