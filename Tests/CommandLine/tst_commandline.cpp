@@ -420,6 +420,44 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), shape.counted() ? 1 : 0);
     }
 
+    // A real wait: the service's Retry-After of one second, kept by the
+    // command's own clock, then the captions, counted once.
+    void aBusyServiceIsWaitedFor()
+    {
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached for requests"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("1")});
+        m_chat.enqueue(busy);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> arrived;
+        connect(&m_chat, &LocalChatServer::requestReceived, this, [&](int) { arrived << clock.elapsed(); });
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
+        disconnect(&m_chat, &LocalChatServer::requestReceived, this, nullptr);
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QCOMPARE(arrived.size(), 2);
+        const qint64 waited = arrived[1] - arrived[0];
+        QVERIFY2(waited >= 950 && waited < 5000, qPrintable(QString::number(waited)));
+        QVERIFY2(result.err.contains("quillora caption: the service is busy — trying again in 1 s\n"),
+                 qPrintable(describe(result)));
+        QCOMPARE(QJsonDocument::fromJson(result.out).object()[QStringLiteral("captions")].toArray().size(), 2);
+        QCOMPARE(storedCount(), 1);
+    }
+
+    void aServiceBusyEveryTimeFailsWithItsMessage()
+    {
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached for requests"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("0")});
+        for (int i = 0; i < 3; ++i)
+            m_chat.enqueue(busy);
+        const Run result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), 3);
+        QVERIFY2(result.err.contains("quillora caption: the caption service failed: HTTP 429: Rate limit reached for "
+                                     "requests\n"),
+                 qPrintable(describe(result)));
+        QCOMPARE(storedCount(), 0);
+    }
+
     void aStalledServiceEndsAfterTheTimeout()
     {
         m_chat.setDefaultReply(ChatReply::stall());

@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <memory>
@@ -69,6 +71,7 @@ QString describe(const Outcome &o)
 } // namespace
 
 Q_DECLARE_METATYPE(Error)
+Q_DECLARE_METATYPE(QList<ChatReply>)
 
 class TestAPIClient : public QObject
 {
@@ -77,6 +80,7 @@ class TestAPIClient : public QObject
     LocalChatServer m_server;
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<APIClient> m_client;
+    QPointer<ChatCall> m_lastCall;
 
     RemoteConfigManager &config() { return m_app->services->remoteConfig(); }
 
@@ -84,7 +88,7 @@ class TestAPIClient : public QObject
     {
         auto outcome = std::make_shared<Outcome>();
         auto sending = std::make_shared<bool>(true);
-        m_client->sendChatRequest(content, [outcome, sending](const std::optional<QString> &text,
+        m_lastCall = m_client->sendChatRequest(content, [outcome, sending](const std::optional<QString> &text,
                                                               const std::optional<Error> &error) {
             ++outcome->calls;
             outcome->text = text;
@@ -138,7 +142,7 @@ private Q_SLOTS:
         PromptConfigModel prompt = config().promptConfigPulisher().value();
         prompt.systemt = Systemt;
         config().promptConfigPulisher().accept(prompt);
-        m_client = std::make_unique<APIClient>(config(), m_app->services->network(), LocalKey);
+        m_client = std::make_unique<APIClient>(config(), m_app->services->network(), m_app->scheduler, LocalKey);
     }
 
     void cleanup()
@@ -311,7 +315,22 @@ private Q_SLOTS:
         QCOMPARE(m_server.connectionCount(), 0);
     }
 
-    void refusedConnectionFailsWithTheTransportError()
+    // Each pause the client keeps, waited out on the test's clock; the
+    // waits in the order they came.
+    QList<qint64> waitOutPauses(const std::shared_ptr<Outcome> &outcome)
+    {
+        QList<qint64> waits;
+        for (;;) {
+            if (!QTest::qWaitFor([&] { return outcome->calls > 0 || m_client->pause().remainingMs() > 0; }, 10000))
+                return waits << -1;
+            if (outcome->calls > 0)
+                return waits;
+            waits << m_client->pause().remainingMs();
+            m_app->scheduler.advance(m_client->pause().remainingMs());
+        }
+    }
+
+    void refusedConnectionIsTriedAgainThenFails()
     {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -319,10 +338,168 @@ private Q_SLOTS:
         closed.close();
         config().apiEndpointPublisher().accept(QStringLiteral("http://127.0.0.1:%1/v1/chat/completions").arg(port));
         const auto outcome = send();
+        QCOMPARE(waitOutPauses(outcome), (QList<qint64>{1000, 2000}));
         QVERIFY(finished(outcome));
         verifyOneCompletion(*outcome);
         QCOMPARE(outcome->error->domain, GenerationErrors::networkDomain());
         QCOMPARE(outcome->error->code, int(QNetworkReply::ConnectionRefusedError));
+    }
+
+    // A server that takes the connection and drops it before a byte of reply.
+    void resetBeforeTheReplyIsTriedAgain()
+    {
+        QTcpServer dropping;
+        QVERIFY(dropping.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        connect(&dropping, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = dropping.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->abort();
+                });
+            }
+        });
+        config().apiEndpointPublisher().accept(
+            QStringLiteral("http://127.0.0.1:%1/v1/chat/completions").arg(dropping.serverPort()));
+        const auto outcome = send();
+        QCOMPARE(waitOutPauses(outcome), (QList<qint64>{1000, 2000}));
+        QVERIFY(finished(outcome));
+        verifyOneCompletion(*outcome);
+        QCOMPARE(outcome->error->domain, GenerationErrors::networkDomain());
+        QCOMPARE(outcome->error->code, int(QNetworkReply::RemoteHostClosedError));
+        // Three tries of ours (the waits above); Qt's HTTP layer may send one
+        // of them again by itself when a connection closes before the reply.
+        QVERIFY2(connections >= 3 && connections <= 6, qPrintable(QString::number(connections)));
+    }
+
+    void busyServiceIsTriedAgain_data()
+    {
+        QTest::addColumn<QList<ChatReply>>("replies");
+        QTest::addColumn<QList<qint64>>("waits");
+        QTest::addColumn<QString>("text");  // null: a failure
+        QTest::addColumn<QString>("error"); // its description
+
+        const auto busy = [](int status, const QByteArray &retryAfter, const QByteArray &date = {}) {
+            ChatReply reply = ChatReply::serviceError(status, status == 429 ? QStringLiteral("Rate limit reached")
+                                                                            : QStringLiteral("Loading model"));
+            if (!retryAfter.isEmpty())
+                reply.extraHeaders.append({"Retry-After", retryAfter});
+            if (!date.isEmpty())
+                reply.extraHeaders.append({"Date", date});
+            return reply;
+        };
+        const ChatReply captions = ChatReply::captions({QStringLiteral("After the wait")});
+        const QString payload = ChatReply::captionPayload({QStringLiteral("After the wait")});
+        const QString none;
+        QTest::newRow("429, Retry-After 1, then captions") << QList<ChatReply>{busy(429, "1"), captions}
+                                                             << QList<qint64>{1000} << payload << none;
+        QTest::newRow("503 while the model loads: 1 s, 2 s, then captions")
+            << QList<ChatReply>{busy(503, {}), busy(503, {}), captions} << QList<qint64>{1000, 2000} << payload
+            << none;
+        // The wait is the date less the service's own clock, not the device's.
+        QTest::newRow("Retry-After as a date") << QList<ChatReply>{busy(429, "Sun, 01 Mar 2026 12:00:07 GMT",
+                                                                        "Sun, 01 Mar 2026 12:00:02 GMT"),
+                                                                   captions}
+                                               << QList<qint64>{5000} << payload << none;
+        QTest::newRow("429 three times: its own message")
+            << QList<ChatReply>{busy(429, "1"), busy(429, "1"), busy(429, "1")} << QList<qint64>{1000, 1000} << none
+            << "HTTP 429: Rate limit reached";
+        QTest::newRow("a wait of more than a minute is not kept") << QList<ChatReply>{busy(429, "61"), captions}
+                                                                  << QList<qint64>{} << none
+                                                                  << "HTTP 429: Rate limit reached";
+        QTest::newRow("500 is not tried again")
+            << QList<ChatReply>{ChatReply::serviceError(500, QStringLiteral("boom")), captions} << QList<qint64>{}
+            << none << "HTTP 500: boom";
+    }
+
+    void busyServiceIsTriedAgain()
+    {
+        QFETCH(QList<ChatReply>, replies);
+        QFETCH(QList<qint64>, waits);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        for (const ChatReply &reply : replies)
+            m_server.enqueue(reply);
+        auto told = std::make_shared<QList<int>>();
+        const auto outcome = send();
+        QVERIFY(m_lastCall);
+        connect(m_lastCall, &ChatCall::busy, this, [told](int seconds) { *told << seconds; });
+        QCOMPARE(waitOutPauses(outcome), waits);
+        QVERIFY(finished(outcome));
+        verifyOneCompletion(*outcome);
+        QCOMPARE(m_server.requestCount(), int(waits.size()) + 1);
+        QList<int> seconds;
+        for (const qint64 wait : waits)
+            seconds << int((wait + 999) / 1000);
+        QCOMPARE(*told, seconds);
+        // Every try is the same request.
+        const QList<RecordedChatRequest> requests = m_server.requests();
+        for (const RecordedChatRequest &request : requests)
+            QCOMPARE(request.body, requests.first().body);
+        if (!text.isNull())
+            QCOMPARE(outcome->text, text);
+        else
+            QCOMPARE(outcome->error->description, error);
+    }
+
+    // One busy answer holds back every request to the service, not only its own.
+    void aPauseHoldsBackTheOtherRequests()
+    {
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("2")});
+        m_server.enqueue(busy);
+        const auto first = send();
+        QTRY_VERIFY(m_client->pause().remainingMs() > 0);
+        m_app->scheduler.advance(500);
+        auto told = std::make_shared<QList<int>>();
+        const auto second = send();
+        QVERIFY(m_lastCall);
+        connect(m_lastCall, &ChatCall::busy, this, [told](int seconds) { *told << seconds; });
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 1); // the second waits without being told busy itself
+        m_app->scheduler.advance(1499);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 1);
+        m_app->scheduler.advance(1);
+        QVERIFY(finished(first) && finished(second));
+        verifyOneCompletion(*first);
+        verifyOneCompletion(*second);
+        QCOMPARE(m_server.requestCount(), 3);
+        QVERIFY(first->text && second->text);
+    }
+
+    void cancelEndsTheWait()
+    {
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("5")});
+        m_server.enqueue(busy);
+        const auto outcome = send();
+        QPointer<ChatCall> call = m_lastCall;
+        QTRY_VERIFY(m_client->pause().remainingMs() > 0);
+        call->cancel();
+        call->cancel(); // twice is once
+        QCOMPARE(outcome->calls, 0); // never inside the call
+        QVERIFY(finished(outcome));
+        verifyOneCompletion(*outcome);
+        QCOMPARE(*outcome->error, GenerationErrors::cancelled());
+        m_app->scheduler.advance(5000);
+        settle();
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(outcome->calls, 1);
+        QTRY_VERIFY(call.isNull()); // gone once ended
+    }
+
+    void cancelAbortsARequestInFlight()
+    {
+        m_server.enqueue(ChatReply::stall());
+        const auto outcome = send();
+        QVERIFY(m_server.waitForRequests(1));
+        m_lastCall->cancel();
+        QVERIFY(finished(outcome));
+        verifyOneCompletion(*outcome);
+        QCOMPARE(*outcome->error, GenerationErrors::cancelled());
+        QTRY_COMPARE(m_server.openConnectionCount(), 0);
     }
 
     // Destroying the client drops what it still owes: a completion never runs
@@ -368,7 +545,7 @@ private Q_SLOTS:
     void managerGoneMidRequestStillEndsOnce()
     {
         auto network = std::make_unique<QNetworkAccessManager>();
-        m_client = std::make_unique<APIClient>(config(), *network, LocalKey);
+        m_client = std::make_unique<APIClient>(config(), *network, m_app->scheduler, LocalKey);
         m_server.enqueue(ChatReply::stall());
         const auto outcome = send();
         QVERIFY(m_server.waitForRequests(1));

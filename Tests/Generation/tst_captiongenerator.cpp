@@ -1,4 +1,5 @@
 #include "Services/Generation/CaptionGenerator.h"
+#include "Services/Generation/ChatCall.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
@@ -77,6 +78,30 @@ private Q_SLOTS:
         }
         QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
         QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), shape.counted() ? 4 : 5);
+    }
+
+    // Tried again after the service's wait: one generation, counted once.
+    void aBusyServiceIsCountedOnce()
+    {
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("1")});
+        m_server.enqueue(busy);
+        m_server.enqueue(ChatReply::captions({QStringLiteral("Worth the wait")}));
+        std::optional<GenerationOutcome> outcome;
+        QList<int> told;
+        ConsoleSpy quiet;
+        ChatCall *call = generator().generate(QString(), CaptionOptionModel{},
+                                              {JpegDataUrl::fromUrl(u"data:image/jpeg;base64,/9j/4AAQ")},
+                                              [&outcome](const GenerationOutcome &o) { outcome = o; });
+        connect(call, &ChatCall::busy, this, [&told](int seconds) { told << seconds; });
+        QTRY_COMPARE(told, QList<int>{1});
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_app->store().dailyUsage.get().count, 0);
+        m_app->scheduler.advance(1000);
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(outcome->status, GenerationOutcome::Status::captions);
+        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
     }
 };
 

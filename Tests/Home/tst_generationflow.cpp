@@ -242,6 +242,50 @@ private Q_SLOTS:
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, shape.counted() ? 4 : 5);
     }
 
+    // A busy service on the home screen: the wait counts down under the
+    // button's spinner, and Cancel ends it without a message or a count.
+    void busyServiceCountsDownAndCanBeCancelled()
+    {
+        open();
+        addPhotos(1);
+        ChatReply busy = ChatReply::serviceError(429, QStringLiteral("Rate limit reached"));
+        busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("3")});
+        m_server.enqueue(busy);
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_COMPARE(m_home->busyMessage(), QStringLiteral("The service is busy — trying again in 3 s"));
+        QVERIFY(m_home->generating());
+        m_app->scheduler.advance(1000);
+        QCOMPARE(m_home->busyMessage(), QStringLiteral("The service is busy — trying again in 2 s"));
+        m_home->cancelGenerationTapped();
+        QTRY_VERIFY(!m_home->generating());
+        QCOMPARE(m_home->busyMessage(), QString());
+        m_app->scheduler.advance(5000);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 1); // no try after the cancel
+        QVERIFY(m_app->platform.alerts.isEmpty());
+        QVERIFY(!m_home->resultsVisible());
+        QCOMPARE(m_app->store().dailyUsage.get().count, 0);
+    }
+
+    void busyServiceThenCaptions()
+    {
+        open();
+        addPhotos(1);
+        ChatReply busy = ChatReply::serviceError(503, QStringLiteral("Loading model"));
+        m_server.enqueue(busy);
+        m_server.enqueue(ChatReply::captions({QStringLiteral("Loaded")}));
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_COMPARE(m_home->busyMessage(), QStringLiteral("The service is busy — trying again in 1 s"));
+        m_app->scheduler.advance(1000);
+        QTRY_VERIFY(m_home->resultsVisible());
+        QCOMPARE(m_home->busyMessage(), QString());
+        QCOMPARE(m_home->resultView().captions(), QStringList{QStringLiteral("Loaded")});
+        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+    }
+
     void dropAndPasteWaitWhileAGenerationRuns()
     {
         open();

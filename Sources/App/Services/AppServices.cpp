@@ -169,7 +169,7 @@ HomeViewModel &AppServices::homeViewModel()
 APIClient &AppServices::apiClient()
 {
     if (!m_apiClient) {
-        m_apiClient = std::make_unique<APIClient>(remoteConfig(), network(), deployment().localApiKey);
+        m_apiClient = std::make_unique<APIClient>(remoteConfig(), network(), scheduler(), deployment().localApiKey);
         m_apiClient->setUserService(&captionService());
     }
     return *m_apiClient;

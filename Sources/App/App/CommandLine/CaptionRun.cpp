@@ -6,6 +6,7 @@
 #include "App/CommandLine/CommandSession.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Generation/CaptionGenerator.h"
+#include "Services/Generation/ChatCall.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/Image/PhotoPreparation.h"
@@ -210,10 +211,15 @@ private:
         m_session.progress(QStringLiteral("Writing captions with %1 photo(s)…").arg(photos.size()));
         clock.restart();
         std::optional<GenerationOutcome> outcome;
-        m_generator.generate(m_request.context, m_request.options, links, [&](const GenerationOutcome &o) {
-            outcome = o;
-            m_session.wake();
-        });
+        ChatCall *call =
+            m_generator.generate(m_request.context, m_request.options, links, [&](const GenerationOutcome &o) {
+                outcome = o;
+                m_session.wake();
+            });
+        if (call)
+            QObject::connect(call, &ChatCall::busy, &m_session, [this](int seconds) {
+                m_session.notice(QStringLiteral("quillora caption: the service is busy — trying again in %1 s").arg(seconds));
+            });
         if (!m_session.waitUntil([&] { return outcome.has_value(); }, GenerationWaitMs)) {
             if (m_session.interrupted())
                 return interrupted(result);
@@ -254,6 +260,8 @@ private:
                 result.message = QStringLiteral("the service's reply held no caption list: %1")
                                      .arg(outcome->error ? outcome->error->description : QString());
             return result;
+        case GenerationOutcome::Status::cancelled: // nothing here cancels a call
+            return interrupted(result);
         }
         return result;
     }

@@ -50,6 +50,7 @@ CommandSession::CommandSession(bool verbose, bool quiet, QObject *parent)
     : QObject(parent)
     , m_scheduler(std::make_unique<MainScheduler>())
     , m_progress(!quiet && ::isatty(STDERR_FILENO))
+    , m_quiet(quiet)
 {
     verboseConsole = verbose;
     currentSession = this;
@@ -129,6 +130,12 @@ void CommandSession::wake()
 void CommandSession::progress(const QString &line) const
 {
     if (m_progress)
+        std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
+}
+
+void CommandSession::notice(const QString &line) const
+{
+    if (!m_quiet)
         std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
 }
 

@@ -32,6 +32,9 @@ public:
 
     // A progress line: on a terminal only, and not with --quiet.
     void progress(const QString &line) const;
+    // What the user should know while a command runs (a busy service's
+    // wait): on stderr, terminal or not, but not with --quiet.
+    void notice(const QString &line) const;
     // An error or a diagnostic: always, on stderr.
     void error(const QString &line) const;
     // The text with every secret the services know replaced by "<redacted>".
@@ -46,4 +49,5 @@ private:
     QEventLoop *m_loop = nullptr;
     bool m_interrupted = false;
     bool m_progress = false;
+    bool m_quiet = false;
 };

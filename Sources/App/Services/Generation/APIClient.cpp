@@ -1,6 +1,7 @@
 #include "Services/Generation/APIClient.h"
 
 #include "Services/CaptionService/CaptionServiceSettings.h"
+#include "Services/Generation/ChatCall.h"
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/Generation/ReplyReading.h"
@@ -8,11 +9,13 @@
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 // Only an absolute URL names a service; an empty string (no configuration
@@ -26,26 +29,31 @@ QUrl endpointUrl(const QString &endpoint)
 }
 
 // The first choice's text, or why there is none.
-void answer(const Result<QByteArray> &body, int httpStatus, const QString &model,
-            const APIClient::Completion &completion)
+Result<QString> answer(const Result<QByteArray> &body, int httpStatus, const QString &model)
 {
     if (!body)
-        return completion(std::nullopt, body.error());
+        return body.error();
     Result<ReplyReading::Answer> reply = ReplyReading::read(body.value(), httpStatus, model);
     if (reply)
         reply = ReplyReading::complete(reply.value());
     if (!reply)
-        return completion(std::nullopt, reply.error());
-    completion(reply.value().text, std::nullopt);
+        return reply.error();
+    return reply.value().text;
+}
+
+int roundedUpSeconds(qint64 ms)
+{
+    return int((ms + 999) / 1000);
 }
 } // namespace
 
-APIClient::APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, QString localKey,
-                     QObject *parent)
+APIClient::APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, Scheduler &scheduler,
+                     QString localKey, QObject *parent)
     : QObject(parent)
     , m_remoteConfig(remoteConfig)
     , m_network(network)
     , m_localKey(std::move(localKey))
+    , m_pause(scheduler)
 {
 }
 
@@ -54,18 +62,25 @@ Error APIClient::noDataError()
     return GenerationErrors::noData();
 }
 
-void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
+ChatCall *APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
 {
+    auto *call = new ChatCall(std::move(completion), this);
     if (m_userService && !m_userService->isKeyLoaded()) {
         // The user's key, if they stored one, is read on first use; sending
         // before it is known would send the configuration's key in its place.
-        QPointer<APIClient> self(this);
-        m_userService->whenKeyLoaded([self, content, completion = std::move(completion)]() mutable {
-            if (self) // gone: its completions are dropped, as in flight
-                self->sendChatRequest(content, std::move(completion));
+        QPointer<ChatCall> waiting(call);
+        m_userService->whenKeyLoaded([this, waiting, content] {
+            if (waiting && !waiting->hasEnded()) // gone with the client, or cancelled meanwhile
+                start(*waiting, content);
         });
-        return;
+        return call;
     }
+    start(*call, content);
+    return call;
+}
+
+void APIClient::start(ChatCall &call, const QList<ContentItem> &content)
+{
     // Every value as the configuration holds it now; nothing is kept between calls.
     QString endpoint = m_remoteConfig.apiEndpointPublisher().value();
     QString key =
@@ -85,14 +100,14 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
 
     const QUrl url = endpointUrl(endpoint);
     if (url.isEmpty()) {
-        failLater(std::move(completion), GenerationErrors::invalidEndpoint());
+        call.endLater(GenerationErrors::invalidEndpoint());
         return;
     }
 
     Result<QByteArray> body = encode(request);
     if (!body) {
         Console::line(QStringLiteral("Error encoding parameters: ") + body.error().description);
-        failLater(std::move(completion), body.error());
+        call.endLater(body.error());
         return;
     }
 
@@ -100,19 +115,64 @@ void APIClient::sendChatRequest(const QList<ContentItem> &content, Completion co
     // the service answers that with its error document, which fails like any
     // other. A service of the user's own without a key gets no header, as the
     // connection test sends it.
-    QNetworkRequest httpRequest =
-        ServiceRequest::make(url, !ownEndpoint || !key.isEmpty() ? std::optional(key) : std::nullopt);
-    httpRequest.setTransferTimeout(m_transferTimeoutMs);
-    httpRequest.setRawHeader("Content-Type", "application/json");
+    call.m_request = ServiceRequest::make(url, !ownEndpoint || !key.isEmpty() ? std::optional(key) : std::nullopt);
+    call.m_request.setTransferTimeout(m_transferTimeoutMs);
+    call.m_request.setRawHeader("Content-Type", "application/json");
+    call.m_body = body.value();
+    call.m_model = request.model;
+    tryWhenFree(call, 0);
+}
 
-    QNetworkReply *reply = ServiceRequest::post(m_network, httpRequest, body.value());
-    new ChatExchange(
+void APIClient::tryWhenFree(ChatCall &call, qint64 ownWaitMs)
+{
+    // Another request's busy answer holds this one back as well; that wait
+    // counts against this request's minute too.
+    if (const qint64 left = m_pause.remainingMs(); left > 0) {
+        call.m_retry.spend(std::max<qint64>(0, left - ownWaitMs));
+        Q_EMIT call.busy(roundedUpSeconds(left));
+    }
+    QPointer<ChatCall> waiting(&call);
+    m_pause.whenOver(&call, [this, waiting] {
+        if (waiting && !waiting->hasEnded())
+            send(*waiting);
+    });
+}
+
+void APIClient::send(ChatCall &call)
+{
+    QNetworkReply *reply = ServiceRequest::post(m_network, call.m_request, call.m_body);
+    QPointer<ChatCall> owner(&call);
+    call.m_exchange = new ChatExchange(
         reply, MaxReplyBytes,
-        [completion = std::move(completion), model = request.model](const Result<QByteArray> &replyBody,
-                                                                    int httpStatus) {
-            answer(replyBody, httpStatus, model, completion);
+        [this, owner](const Result<QByteArray> &body, const ChatExchange::Head &head) {
+            if (owner)
+                replied(*owner, body, head);
         },
-        this);
+        &call);
+}
+
+void APIClient::replied(ChatCall &call, const Result<QByteArray> &body, const ChatExchange::Head &head)
+{
+    const bool busy = body ? BusyRetry::isBusyStatus(head.httpStatus)
+                           : body.error().domain == GenerationErrors::networkDomain()
+                                 && BusyRetry::isRefusedBeforeReply(body.error().code, head.httpStatus);
+    if (busy) {
+        // The service's own clock, where it sent one, for a Retry-After date.
+        QDateTime now = BusyRetry::httpDate(head.date);
+        if (!now.isValid())
+            now = QDateTime::currentDateTimeUtc();
+        if (const auto wait = call.m_retry.nextWait(BusyRetry::retryAfterMs(head.retryAfter, now))) {
+            m_pause.pauseFor(*wait);
+            tryWhenFree(call, *wait);
+            return;
+        }
+    }
+    // Not busy, or the tries are over: the last answer is the outcome.
+    const Result<QString> text = answer(body, head.httpStatus, call.m_model);
+    if (text)
+        call.end(text.value(), std::nullopt);
+    else
+        call.end(std::nullopt, text.error());
 }
 
 QString APIClient::requestModel() const
@@ -124,11 +184,3 @@ QString APIClient::requestModel() const
     return m_remoteConfig.serverModelPublisher().value();
 }
 
-void APIClient::failLater(Completion completion, const Error &error)
-{
-    // The caller waits for exactly one completion, and never expects it inside
-    // its own call; it is dropped if this client is gone by then.
-    QMetaObject::invokeMethod(
-        this, [completion = std::move(completion), error] { completion(std::nullopt, error); },
-        Qt::QueuedConnection);
-}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Services/Generation/ChatCall.h"
+#include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/ChatWire.h"
+#include "Services/Generation/ServicePause.h"
 
 #include <QObject>
 #include <QString>
@@ -10,13 +13,17 @@
 class CaptionServiceSettings;
 class QNetworkAccessManager;
 class RemoteConfigManager;
+class Scheduler;
 
 // The only component that talks to the text-generation service: wraps the
 // user message's items in a chat-completion request with the configured system
 // prompt, model, endpoint and key, POSTs it, and answers with the first
 // choice's text or an error (the reply read by ReplyReading: the service's own
-// error, a refusal or a reply cut off are errors too). Stateless between calls;
-// never retries.
+// error, a refusal or a reply cut off are errors too). Stateless between
+// calls, but for the pause every request keeps after a busy answer: 429 and
+// 503, and a connection refused before any reply, are tried again
+// (BusyRetry), and while one request waits, the others (the batch command's
+// workers under --jobs) wait with it.
 //
 // Completions belong to the client: destroying it aborts the requests still in
 // flight and drops their completions (including a failure already queued), so
@@ -27,17 +34,19 @@ class APIClient : public QObject
 public:
     // Exactly one of the two is present. Called once, on the main thread,
     // never inside sendChatRequest itself.
-    using Completion = std::function<void(const std::optional<QString> &text, const std::optional<Error> &error)>;
+    using Completion = ChatCall::Completion;
 
     // Larger reply bodies are a failure, not a memory exhaustion.
     static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
     // A transfer that stalls this long fails, whatever the manager's own timeout.
     static constexpr int DefaultTransferTimeoutMs = 60000;
 
-    APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, QString localKey,
-              QObject *parent = nullptr);
+    APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, Scheduler &scheduler,
+              QString localKey, QObject *parent = nullptr);
 
-    void sendChatRequest(const QList<ContentItem> &content, Completion completion);
+    // The call, to follow its waits for a busy service or to cancel it; it
+    // goes away once it has ended.
+    ChatCall *sendChatRequest(const QList<ContentItem> &content, Completion completion);
 
     // The service the user set in the app: each of its values that is set
     // wins over the configuration's (the key also over the local-key switch).
@@ -54,12 +63,21 @@ public:
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     [[nodiscard]] int transferTimeout() const { return m_transferTimeoutMs; }
 
+    // The pause after a busy answer, shared by every request of this client.
+    [[nodiscard]] const ServicePause &pause() const { return m_pause; }
+
 private:
-    void failLater(Completion completion, const Error &error);
+    void start(ChatCall &call, const QList<ContentItem> &content);
+    // Sends once no pause holds it back; `ownWaitMs` is the wait this call
+    // was itself told to keep (counted already).
+    void tryWhenFree(ChatCall &call, qint64 ownWaitMs);
+    void send(ChatCall &call);
+    void replied(ChatCall &call, const Result<QByteArray> &body, const ChatExchange::Head &head);
 
     RemoteConfigManager &m_remoteConfig;
     QNetworkAccessManager &m_network;
     QString m_localKey;
     CaptionServiceSettings *m_userService = nullptr;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    ServicePause m_pause;
 };

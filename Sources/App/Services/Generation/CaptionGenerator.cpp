@@ -190,15 +190,15 @@ QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QL
 
 // --- Generation ---
 
-void CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
-                                const QList<JpegDataUrl> &photoLinks, Completion completion)
+ChatCall *CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
+                                     const QList<JpegDataUrl> &photoLinks, Completion completion)
 {
     const QString prompt = composeUserPrompt(contextText, options);
     Console::line(QStringLiteral("User Prompt ====> ") + prompt);
 
     const QString model = m_apiClient.requestModel();
     QPointer<CaptionGenerator> self(this);
-    m_apiClient.sendChatRequest(userContent(prompt, photoLinks),
+    return m_apiClient.sendChatRequest(userContent(prompt, photoLinks),
                                 [self, model, completion](const std::optional<QString> &text,
                                                           const std::optional<Error> &error) {
                                     if (self)
@@ -215,6 +215,8 @@ void CaptionGenerator::handleReply(const std::optional<QString> &text, const std
         // A refusal or a cut-off answer is the service's answer, just not captions.
         const bool answered = error && error->domain == GenerationErrors::replyDomain();
         outcome.status = answered ? GenerationOutcome::Status::undecodable : GenerationOutcome::Status::serviceFailed;
+        if (error && *error == GenerationErrors::cancelled())
+            outcome.status = GenerationOutcome::Status::cancelled;
         outcome.error = error;
         completion(outcome);
         return;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class APIClient;
+class ChatCall;
 class ModelManager;
 class NetworkTimeService;
 class RemoteConfigManager;
@@ -23,6 +24,7 @@ struct GenerationOutcome
         serviceFailed, // no usable answer: transport, HTTP status, the service's error, reply document
         undecodable,   // the service answered without a caption list: prose, a refusal,
                        // a reply cut off, or an empty list
+        cancelled,     // the caller gave up (ChatCall::cancel); nothing to show
     };
     Status status = Status::serviceFailed;
     ResponseData captions;
@@ -73,10 +75,12 @@ public:
 
     // --- Generation ---
     // Composes the prompt, sends it with every photo, decodes the captions and
-    // counts the generation. The outcome arrives later, on this thread, never
-    // inside this call, and not at all once this object is gone.
-    void generate(const QString &contextText, const CaptionOptionModel &options, const QList<JpegDataUrl> &photoLinks,
-                  Completion completion);
+    // counts the generation (once, however often a busy service was tried).
+    // The outcome arrives later, on this thread, never inside this call, and
+    // not at all once this object is gone. The call tells of a busy service's
+    // waits and can be cancelled; it goes away when it ends.
+    ChatCall *generate(const QString &contextText, const CaptionOptionModel &options,
+                       const QList<JpegDataUrl> &photoLinks, Completion completion);
 
 private:
     void applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion);

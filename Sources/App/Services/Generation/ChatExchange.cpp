@@ -22,8 +22,8 @@ bool isTransportFailure(const QNetworkReply &reply)
 }
 } // namespace
 
-ChatExchange::ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *client)
-    : QObject(client)
+ChatExchange::ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *owner)
+    : QObject(owner)
     , m_reply(reply)
     , m_maxBytes(maxBytes)
     , m_done(std::move(done))
@@ -81,11 +81,15 @@ void ChatExchange::finishReply()
 {
     if (m_ended || !m_reply)
         return;
+    // Known before the transport is judged: a reset after the status line is
+    // not one before any reply.
+    m_head.httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_head.retryAfter = m_reply->rawHeader("Retry-After");
+    m_head.date = m_reply->rawHeader("Date");
     if (isTransportFailure(*m_reply)) {
         end(GenerationErrors::transport(*m_reply));
         return;
     }
-    m_httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     readAvailable();
     if (!m_ended)
         end(std::exchange(m_body, QByteArray()));
@@ -104,11 +108,10 @@ void ChatExchange::end(const Result<QByteArray> &result)
     m_ended = true;
     release();
     m_body.clear();
-    // Through the event loop: the receiver may destroy the client, and with it
-    // this object, which must not happen inside the reply's signal. The client
-    // is the context, so a client destroyed before then drops the result.
+    // Through the event loop: the receiver may destroy the owner, and with it
+    // this object, which must not happen inside the reply's signal. The owner
+    // is the context, so an owner destroyed before then drops the result.
     QMetaObject::invokeMethod(
-        parent(), [done = std::move(m_done), result, status = m_httpStatus] { done(result, status); },
-        Qt::QueuedConnection);
+        parent(), [done = std::move(m_done), result, head = m_head] { done(result, head); }, Qt::QueuedConnection);
     deleteLater();
 }

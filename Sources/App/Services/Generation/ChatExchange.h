@@ -11,7 +11,7 @@ class QNetworkReply;
 
 // One request in flight: collects the reply's body up to a size limit and
 // ends with the body or the transport's error, exactly once. It lives as a
-// child of its client; destroying it (with the client) aborts the reply and
+// child of its owner; destroying it (with the owner) aborts the reply and
 // drops the result.
 //
 // The HTTP status is not judged here: a reply that arrived with any status
@@ -21,12 +21,19 @@ class ChatExchange : public QObject
 {
     Q_OBJECT
 public:
-    // With the body, the reply's HTTP status (0 when it had none).
-    using Done = std::function<void(const Result<QByteArray> &body, int httpStatus)>;
+    // What came of the reply beside its body; all empty when none came.
+    struct Head
+    {
+        int httpStatus = 0;    // 0: no HTTP answer at all
+        QByteArray retryAfter; // the Retry-After header, as sent
+        QByteArray date;       // the Date header, as sent
+    };
+    using Done = std::function<void(const Result<QByteArray> &body, const Head &head)>;
 
-    // `done` runs on the client's thread, from the event loop, never inside
-    // the reply's own signals: it is free to destroy the client.
-    ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *client);
+    // `done` runs on the owner's thread, from the event loop, never inside
+    // the reply's own signals: it is free to destroy the owner (the request
+    // this exchange belongs to, or its client).
+    ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *owner);
     ~ChatExchange() override;
 
 private:
@@ -41,6 +48,6 @@ private:
     QByteArray m_body;
     qint64 m_maxBytes = 0;
     Done m_done;
-    int m_httpStatus = 0;
+    Head m_head;
     bool m_ended = false;
 };

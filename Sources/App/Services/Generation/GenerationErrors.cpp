@@ -107,3 +107,8 @@ Error GenerationErrors::noCaptions()
 {
     return Error{replyDomain(), 3, QStringLiteral("The service answered without captions")};
 }
+
+Error GenerationErrors::cancelled()
+{
+    return Error::app(QStringLiteral("The generation was cancelled"));
+}

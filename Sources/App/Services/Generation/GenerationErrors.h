@@ -42,6 +42,8 @@ namespace GenerationErrors {
 [[nodiscard]] Error refusal(const QString &text);
 [[nodiscard]] Error cutOff();
 [[nodiscard]] Error noCaptions();
+// The caller gave up on the request (ChatCall::cancel).
+[[nodiscard]] Error cancelled();
 [[nodiscard]] QString httpDomain();
 [[nodiscard]] QString serviceDomain();
 [[nodiscard]] QString networkDomain();

@@ -28,20 +28,20 @@ QString HomeViewModel::composeUserPrompt(const QString &contextText) const
     return m_generator.composeUserPrompt(contextText, userDefault.captionOption.get());
 }
 
-void HomeViewModel::generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
-                                     GenerationCompletion completion)
+ChatCall *HomeViewModel::generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
+                                          GenerationCompletion completion)
 {
-    generateCaptions(GenerationRequest{contextText, userDefault.captionOption.get(), photos}, std::move(completion));
+    return generateCaptions(GenerationRequest{contextText, userDefault.captionOption.get(), photos}, std::move(completion));
 }
 
-void HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion)
+ChatCall *HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion)
 {
     QList<JpegDataUrl> links;
     links.reserve(request.photos.size());
     for (const PhotoModel &photo : request.photos)
         links.append(photo.link);
     QPointer<HomeViewModel> self(this);
-    m_generator.generate(request.context, request.options, links,
+    return m_generator.generate(request.context, request.options, links,
                          [self, completion, request](const GenerationOutcome &outcome) {
                              if (!self)
                                  return;
@@ -54,7 +54,8 @@ void HomeViewModel::generateCaptions(const GenerationRequest &request, Generatio
                                                                                outcome.model);
                                  completion(outcome.captions);
                                  return;
-                             case GenerationOutcome::Status::undecodable: completion(*outcome.error); return;
+                             case GenerationOutcome::Status::undecodable:
+                             case GenerationOutcome::Status::cancelled: completion(*outcome.error); return;
                              case GenerationOutcome::Status::serviceFailed:
                                  // The client's own error is not passed on: the user sees one message for all,
                                  // except where the request was sent: that is theirs to act on.

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ChatCall;
 class HistoryRecorder;
 class UserDefaultService;
 
@@ -57,12 +58,14 @@ public:
     // --- Generation ---
     // Generates with the stored options. Every failure of the service client
     // is reported as generateError(); a reply without a caption list as its
-    // decoding error. The result arrives later, on the main thread.
-    void generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
-                          GenerationCompletion completion);
+    // own error, and a cancelled call as GenerationErrors::cancelled(). The
+    // result arrives later, on the main thread. The call tells of a busy
+    // service's waits and can be cancelled.
+    ChatCall *generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,
+                               GenerationCompletion completion);
     // The same with the request's own options. Captions that arrive are saved
     // to the history first (when there is one); historyIdOfLast() tells where.
-    void generateCaptions(const GenerationRequest &request, GenerationCompletion completion);
+    ChatCall *generateCaptions(const GenerationRequest &request, GenerationCompletion completion);
     [[nodiscard]] std::optional<qint64> historyIdOfLast() const { return m_historyIdOfLast; }
     // The history, found when the first captions arrive (not at start-up).
     void setHistory(std::function<HistoryRecorder *()> recorder) { m_history = std::move(recorder); }

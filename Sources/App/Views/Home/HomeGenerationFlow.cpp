@@ -3,8 +3,11 @@
 #include "Views/Home/HomeViewController.h"
 
 #include "Bases/NavigationController.h"
+#include "Bases/Reactive/Scheduler.h"
 #include "Bases/Reactive/Throttle.h"
 #include "Services/AppServices.h"
+#include "Services/Generation/ChatCall.h"
+#include "Services/Generation/GenerationErrors.h"
 #include "Services/History/HistoryEntry.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/Rating/RatingPrompt.h"
@@ -98,10 +101,55 @@ void HomeViewController::startGeneration(const GenerationRequest &request)
     setFlow(m_loading, m_generateTouchesEnabled, true);
     m_pending = request;
     QPointer<HomeViewController> self(this);
-    viewModel.generateCaptions(request, [self](const Result<ResponseData> &result) {
+    m_call = viewModel.generateCaptions(request, [self](const Result<ResponseData> &result) {
         if (self)
             self->handleGenerationResult(result);
     });
+    if (m_call)
+        connect(m_call, &ChatCall::busy, this, &HomeViewController::serviceBusy);
+}
+
+void HomeViewController::cancelGenerationTapped()
+{
+    if (m_call)
+        m_call->cancel();
+}
+
+void HomeViewController::serviceBusy(int seconds)
+{
+    m_busyUntilMs = services.scheduler().nowMs() + qint64(seconds) * 1000;
+    ++m_busyRun;
+    showBusyCountdown();
+}
+
+void HomeViewController::showBusyCountdown()
+{
+    const qint64 left = m_busyUntilMs - services.scheduler().nowMs();
+    if (left <= 0) { // the next try is out: the button's spinner alone again
+        clearBusy();
+        return;
+    }
+    const QString message = QStringLiteral("The service is busy — trying again in %1 s").arg((left + 999) / 1000);
+    if (message != m_busyMessage) {
+        m_busyMessage = message;
+        Q_EMIT busyMessageChanged();
+    }
+    // Again when the shown number changes.
+    const quint64 run = m_busyRun;
+    const qint64 untilNext = left % 1000 == 0 ? 1000 : left % 1000;
+    services.scheduler().schedule(untilNext, this, [this, run] {
+        if (run == m_busyRun)
+            showBusyCountdown();
+    });
+}
+
+void HomeViewController::clearBusy()
+{
+    ++m_busyRun;
+    if (m_busyMessage.isEmpty())
+        return;
+    m_busyMessage.clear();
+    Q_EMIT busyMessageChanged();
 }
 
 void HomeViewController::regenerateTapped()
@@ -154,9 +202,11 @@ void HomeViewController::regenerateFromHistory(const HistoryEntry &entry)
 
 void HomeViewController::handleGenerationResult(const Result<ResponseData> &result)
 {
+    clearBusy();
     if (!result.ok()) {
         setFlow(m_loading, m_generateTouchesEnabled, false);
-        showAlert(QStringLiteral("Notification"), result.error().description);
+        if (result.error() != GenerationErrors::cancelled()) // the user's own choice needs no word
+            showAlert(QStringLiteral("Notification"), result.error().description);
         return;
     }
     Console::line(QStringLiteral("responseData ") + result.value().describe());

@@ -4,7 +4,7 @@ import Quillora
 
 // The home screen. Drawing order, bottom to top: header, the scrolling form,
 // the generate button, the results backdrop and view, the review card's layer,
-// the spinner.
+// the busy service's notice, the spinner.
 BaseScreen {
     id: root
     readonly property real k: Theme.k
@@ -273,6 +273,49 @@ BaseScreen {
             // the card fades in over the same half second.
             NumberAnimation { target: ratingPopup; property: "scale"; from: 0.8; to: 1; duration: 500; easing.type: Easing.OutElastic; easing.amplitude: 1.0; easing.period: 0.45 }
             NumberAnimation { target: ratingPopup; property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.OutCubic }
+        }
+    }
+
+    // A busy service is waited for: how long, and a way out. Above the
+    // generate button's spinner, or below the results while they regenerate.
+    Rectangle {
+        id: busyNotice
+        objectName: "busyNotice"
+        visible: root.controller.busyMessage.length > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: (root.controller.resultsVisible ? 9 : 87) * root.k
+        width: parent.width - 40 * root.k
+        height: 52 * root.k
+        radius: 16 * root.k
+        color: Theme.panel
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+
+        AppText {
+            id: busyText
+            objectName: "busyText"
+            anchors.left: parent.left
+            anchors.leftMargin: 16 * root.k
+            anchors.right: cancelBusyButton.left
+            anchors.rightMargin: 10 * root.k
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.controller.busyMessage
+            size: 14
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        SheetButton {
+            id: cancelBusyButton
+            objectName: "cancelBusyButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 10 * root.k
+            anchors.verticalCenter: parent.verticalCenter
+            title: "Cancel"
+            outlined: true
+            onTapped: root.controller.cancelGenerationTapped()
         }
     }
 

@@ -6,10 +6,12 @@
 #include "Views/History/HistoryDelegate.h"
 #include "Services/Generation/HomeViewModel.h"
 
+#include <QPointer>
 #include <memory>
 #include <optional>
 
 class AddPhotoView;
+class ChatCall;
 class GenerateResultView;
 class Throttle;
 class UserDefaultService;
@@ -40,6 +42,8 @@ class HomeViewController : public BaseViewController, public HistoryDelegate
     Q_PROPERTY(bool loading READ loading NOTIFY flowChanged)
     Q_PROPERTY(bool generateTouchesEnabled READ generateTouchesEnabled NOTIFY flowChanged)
     Q_PROPERTY(bool generating READ generating NOTIFY flowChanged)
+    /// While a busy service is waited for: "The service is busy — trying again in N s"; else empty.
+    Q_PROPERTY(QString busyMessage READ busyMessage NOTIFY busyMessageChanged)
     Q_PROPERTY(bool resultsVisible READ resultsVisible NOTIFY resultsVisibleChanged)
     Q_PROPERTY(bool ratingVisible READ ratingVisible NOTIFY ratingVisibleChanged)
 public:
@@ -65,6 +69,7 @@ public:
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] bool generateTouchesEnabled() const { return m_generateTouchesEnabled; }
     [[nodiscard]] bool generating() const { return m_generating; }
+    [[nodiscard]] QString busyMessage() const { return m_busyMessage; }
     [[nodiscard]] bool resultsVisible() const { return m_resultsVisible; }
     [[nodiscard]] bool ratingVisible() const { return m_ratingVisible; }
 
@@ -77,6 +82,9 @@ public:
     Q_INVOKABLE void audienceRowTapped();
     Q_INVOKABLE void languageRowTapped();
     Q_INVOKABLE void generateTapped();
+    // Gives up on the generation that waits for a busy service: back to the
+    // form, without a message.
+    Q_INVOKABLE void cancelGenerationTapped();
     Q_INVOKABLE void closeResultsTapped();
     Q_INVOKABLE void settingTapped();
     Q_INVOKABLE void ratingBackdropTapped();
@@ -109,6 +117,7 @@ Q_SIGNALS:
     void contextTextChanged();
     void optionsChanged();
     void flowChanged();
+    void busyMessageChanged();
     void resultsVisibleChanged();
     void ratingVisibleChanged();
     void endEditingRequested();
@@ -135,6 +144,10 @@ private:
     // The network time and allowance check of a generation; `start` runs when
     // it may go on.
     void checkAllowanceThen(std::function<void()> start);
+    // The busy service's next try is `seconds` away: the message counts down.
+    void serviceBusy(int seconds);
+    void showBusyCountdown();
+    void clearBusy();
     void saveEdit(int page);
     void showResults(const ResponseData &data);
     void showRatingCard();
@@ -162,6 +175,10 @@ private:
     bool m_resultsVisible = false;
     bool m_ratingVisible = false;
     std::optional<GenerationRequest> m_pending; // the request in flight
+    QPointer<ChatCall> m_call;                  // its call, while it runs
+    QString m_busyMessage;
+    qint64 m_busyUntilMs = 0;
+    quint64 m_busyRun = 0; // ends the countdown ticks of a wait that is over
     std::optional<GenerationRequest> m_shown;   // what the shown captions were made from
     std::optional<qint64> m_shownHistoryId;
 
