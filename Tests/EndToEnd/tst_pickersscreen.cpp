@@ -17,6 +17,7 @@
 #include "Views/Modal/TargetAudienceModal.h"
 #include "Views/Modal/ToneOptionModal.h"
 #include "Views/Logo/LogoViewController.h"
+#include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Views/Service/CaptionServiceViewController.h"
 #include "Views/Setting/SettingViewController.h"
 
@@ -494,6 +495,55 @@ private Q_SLOTS:
         const QByteArray stored = prefs.readAll();
         QVERIFY(stored.contains(m_own.url().toString().toUtf8()));
         QVERIFY(!stored.contains(key.toUtf8()));
+    }
+
+    // The endpoint moved to another server: the screen asks whether the key
+    // goes along; leaving without an answer clears it, and the first server
+    // never gets it again.
+    void movingTheEndpointAsksAboutTheKey()
+    {
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        if (home()->resultsVisible()) {
+            tap(QStringLiteral("closeButton"));
+            QTRY_VERIFY(!home()->resultsVisible());
+        }
+        openSettingsFromHome();
+        QTest::qWait(350);
+        tap(QStringLiteral("settingRow_3_0"));
+        CaptionServiceViewController *screen = nullptr;
+        QTRY_VERIFY((screen = qobject_cast<CaptionServiceViewController *>(navigation()->topViewController())) != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(!item(QStringLiteral("keyQuestion"))); // only visible items are found
+
+        const QString elsewhere = QStringLiteral("http://localhost:%1/v1/chat/completions").arg(m_own.port());
+        tap(QStringLiteral("endpointFieldInput"));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        type(elsewhere);
+        tap(QStringLiteral("modelFieldInput")); // editing finished: the endpoint is stored
+        QTRY_VERIFY(item(QStringLiteral("keyQuestion")));
+        QCOMPARE(item(QStringLiteral("keyQuestionText"))->property("text").toString(),
+                 QStringLiteral("The key was entered for http://127.0.0.1:%1. Keep it for http://localhost:%1?")
+                     .arg(m_own.port()));
+        QVERIFY(item(QStringLiteral("keepKeyButton")));
+        shoot(QStringLiteral("caption-service-key-question"));
+
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(navigation()->topViewController()));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(m_services->captionService().key(), QString());
+        QCOMPARE(m_services->captionService().endpoint(), elsewhere);
+        QTest::qWait(350);
+        tap(QStringLiteral("backButton"));
+        QTRY_VERIFY(home() != nullptr);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+
+        const int before = m_own.requestCount();
+        m_own.enqueue(ChatReply::captions({QStringLiteral("Without a key")}));
+        QTest::qWait(350);
+        tap(QStringLiteral("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        QCOMPARE(m_own.requestCount(), before + 1);
+        QCOMPARE(m_own.requests().constLast().headerCount("Authorization"), 0);
     }
 };
 

@@ -167,7 +167,8 @@ private Q_SLOTS:
         const QByteArray remote = "Bearer " + RemoteKey.toUtf8();
         const QByteArray user = "Bearer " + UserKey.toUtf8();
         QTest::newRow("app's service") << false << QString() << false << remote;
-        QTest::newRow("app's service, own key") << false << UserKey << false << user;
+        // A key needs an address of its own: typed without one, it is not kept.
+        QTest::newRow("app's service, own key") << false << UserKey << false << remote;
         QTest::newRow("own service, own key") << true << UserKey << false << user;
         QTest::newRow("own service, no key") << true << QString() << false << QByteArray();
         QTest::newRow("own service, no key, deployment key on") << true << QString() << true << QByteArray();
@@ -330,18 +331,18 @@ private Q_SLOTS:
     void keyWithoutAKeyring()
     {
         ConsoleSpy console;
+        settings().setEndpoint(m_user.url().toString());
         bool stored = false;
         settings().setKey(UserKey, [&stored](bool ok, const QString &) { stored = ok; });
         QTRY_VERIFY(stored);
         QCOMPARE(settings().keyPlace(), CaptionServiceSettings::KeyPlace::File);
-        const QString path = m_app->dir.filePath(QStringLiteral("data/secrets/") + CaptionServiceSettings::KeyName);
+        const QString path = m_app->dir.filePath(QStringLiteral("data/secrets/") + ServiceKeyStorage::KeyName);
         QCOMPARE(fileText(path), UserKey.toUtf8());
         QCOMPARE(QFileInfo(path).permissions() & 0x0777 /* owner, group, other bits */,
                  QFileDevice::ReadUser | QFileDevice::WriteUser);
         QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
         QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
 
-        settings().setEndpoint(m_user.url().toString());
         QVERIFY(sendOne(m_app->services->apiClient()));
         QVERIFY(!fileText(m_app->settingsPath()).contains(UserKey.toUtf8()));
         QVERIFY(!console.lines().join('\n').contains(UserKey));

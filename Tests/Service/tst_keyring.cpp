@@ -60,7 +60,7 @@ private Q_SLOTS:
     void noSecretServiceMeansTheFile()
     {
         KeychainSecretStore keyring(QStringLiteral("Quillora"));
-        const SecretStore::Answer written = run([&](auto done) { keyring.write(CaptionServiceSettings::KeyName, SecretKey, done); });
+        const SecretStore::Answer written = run([&](auto done) { keyring.write(ServiceKeyStorage::KeyName, SecretKey, done); });
         QVERIFY(!written.ok);
         QVERIFY(!written.error.isEmpty());
         QVERIFY(!written.error.contains(SecretKey));
@@ -68,11 +68,12 @@ private Q_SLOTS:
         UserDefaultService prefs(m_home.filePath(QStringLiteral("fallback.conf")));
         FileSecretStore file(m_home.filePath(QStringLiteral("fallback-secrets")));
         CaptionServiceSettings settings(prefs, &keyring, file);
+        QVERIFY(settings.setEndpoint(QStringLiteral("https://api.example.com/v1/chat/completions")));
         bool done = false;
         settings.setKey(SecretKey, [&done](bool ok, const QString &) { done = ok; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QCOMPARE(settings.keyPlace(), CaptionServiceSettings::KeyPlace::File);
-        QVERIFY(QFileInfo::exists(file.pathOf(CaptionServiceSettings::KeyName)));
+        QVERIFY(QFileInfo::exists(file.pathOf(ServiceKeyStorage::KeyName)));
     }
 
     void roundTripThroughTheKeyring()
@@ -83,8 +84,8 @@ private Q_SLOTS:
         // The daemon takes its name on the bus a moment after it starts.
         SecretStore::Answer written;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (written = run([&](auto done) { keyring.write(CaptionServiceSettings::KeyName, SecretKey, done); })).ok, 20000);
-        const SecretStore::Answer read = run([&](auto done) { keyring.read(CaptionServiceSettings::KeyName, done); });
+            (written = run([&](auto done) { keyring.write(ServiceKeyStorage::KeyName, SecretKey, done); })).ok, 20000);
+        const SecretStore::Answer read = run([&](auto done) { keyring.read(ServiceKeyStorage::KeyName, done); });
         QVERIFY2(read.ok, qPrintable(read.error));
         QCOMPARE(read.value, SecretKey);
 
@@ -93,11 +94,12 @@ private Q_SLOTS:
         FileSecretStore file(m_home.filePath(QStringLiteral("keyring-secrets")));
         {
             CaptionServiceSettings settings(prefs, &keyring, file);
+            QVERIFY(settings.setEndpoint(QStringLiteral("https://api.example.com/v1/chat/completions")));
             bool done = false;
             settings.setKey(SecretKey + QStringLiteral("-2"), [&done](bool ok, const QString &) { done = ok; });
             QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
             QCOMPARE(settings.keyPlace(), CaptionServiceSettings::KeyPlace::Keyring);
-            QVERIFY(!QFileInfo::exists(file.pathOf(CaptionServiceSettings::KeyName)));
+            QVERIFY(!QFileInfo::exists(file.pathOf(ServiceKeyStorage::KeyName)));
         }
         {
             CaptionServiceSettings settings(prefs, &keyring, file);
@@ -118,9 +120,9 @@ private Q_SLOTS:
                 QVERIFY2(!f.readAll().contains(SecretKey.toUtf8()), qPrintable(path));
         }
 
-        const SecretStore::Answer removed = run([&](auto done) { keyring.remove(CaptionServiceSettings::KeyName, done); });
+        const SecretStore::Answer removed = run([&](auto done) { keyring.remove(ServiceKeyStorage::KeyName, done); });
         QVERIFY(removed.ok);
-        const SecretStore::Answer gone = run([&](auto done) { keyring.read(CaptionServiceSettings::KeyName, done); });
+        const SecretStore::Answer gone = run([&](auto done) { keyring.read(ServiceKeyStorage::KeyName, done); });
         QVERIFY(gone.ok);
         QCOMPARE(gone.value, QString());
     }

@@ -39,8 +39,10 @@ void TestApp::build()
         time = client.get();
         return client;
     };
-    // No desktop keyring in tests: the caption service's key goes to its owner-only file.
-    deps.makeKeyring = [](AppServices &) -> std::unique_ptr<SecretStore> { return nullptr; };
+    // No desktop keyring unless the test brings one: the key goes to its owner-only file.
+    deps.makeKeyring = [this](AppServices &) -> std::unique_ptr<SecretStore> {
+        return makeKeyring ? makeKeyring() : nullptr;
+    };
     services = std::make_unique<AppServices>(std::move(deps));
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class SecretStore;
 class UserDefaultService;
 
 // A set of shared services for one test: a test platform, a manual clock, a
@@ -38,6 +39,9 @@ struct TestApp
     ManualScheduler scheduler;
     FakeRemoteConfigClient::Entries configEntries;
     std::optional<Error> configFetchError;
+    // The desktop keyring for the caption service's key, made at each
+    // (re)launch; unset: none, the key goes to its owner-only file.
+    std::function<std::unique_ptr<SecretStore>()> makeKeyring;
     QPointer<FakeRemoteConfigClient> config;
     QPointer<FakeNetworkTimeClient> time;
     std::unique_ptr<AppServices> services;

@@ -93,6 +93,8 @@ const QHash<QString, char16_t> &symbols()
         {QStringLiteral("xmark.circle"), 0xe000},       // error
         {QStringLiteral("server.rack"), 0xe875},        // dns
         {QStringLiteral("arrow.uturn.backward"), 0xe166}, // undo
+        {QStringLiteral("key"), 0xe0da},                // vpn_key
+        {QStringLiteral("trash"), 0xe872},              // delete
     };
     return table;
 }

@@ -1,6 +1,6 @@
 #include "Services/CaptionService/CaptionServiceSettings.h"
 
-#include "Services/CaptionService/SecretStore.h"
+#include "Services/Generation/ServiceRequest.h"
 #include "Services/Settings/UserDefaultService.h"
 
 #include <QHostAddress>
@@ -13,16 +13,25 @@ CaptionServiceSettings::CaptionServiceSettings(UserDefaultService &userDefault, 
                                                SecretStore &file, QObject *parent)
     : QObject(parent)
     , m_userDefault(userDefault)
-    , m_keyring(keyring)
-    , m_file(file)
+    , m_storage(std::make_unique<ServiceKeyStorage>(userDefault, keyring, file))
 {
 }
 
-QString CaptionServiceSettings::keyFor(const QString &appKey) const
+CaptionServiceSettings::~CaptionServiceSettings() = default;
+
+QString CaptionServiceSettings::keyFor(const QString &destination, const QString &appKey) const
 {
-    if (!m_key.isEmpty())
-        return m_key;
-    return endpoint().isEmpty() ? appKey : QString();
+    if (endpoint().isEmpty())
+        return appKey;
+    if (m_key.isEmpty() || !ServiceRequest::sameOrigin(QUrl(m_keyOrigin), QUrl(destination.trimmed())))
+        return {};
+    return m_key;
+}
+
+bool CaptionServiceSettings::keyAwaitsDecision() const
+{
+    return !m_key.isEmpty() && !endpoint().isEmpty()
+           && !ServiceRequest::sameOrigin(QUrl(m_keyOrigin), QUrl(endpoint()));
 }
 
 QString CaptionServiceSettings::endpoint() const
@@ -69,12 +78,15 @@ void CaptionServiceSettings::load()
     // A key set while the stored one is on its way wins over it.
     const quint64 generation = m_keyGeneration;
     QPointer<CaptionServiceSettings> self(this);
-    const auto settle = [self, generation](const QString &key, KeyPlace place) {
+    const QString legacyOrigin = ServiceRequest::origin(QUrl(endpoint()));
+    m_storage->load(legacyOrigin, [self, generation](const ServiceKeyStorage::Loaded &loaded) {
         if (!self)
             return;
         if (generation == self->m_keyGeneration) {
-            self->m_key = key;
-            self->m_keyPlace = key.isEmpty() ? KeyPlace::None : place;
+            self->m_key = loaded.key;
+            self->m_keyOrigin = loaded.origin;
+            self->m_keyPlace = loaded.place;
+            self->m_keyProblem = loaded.problem;
         }
         self->m_keyLoaded = true;
         self->m_keyLoading = false;
@@ -83,20 +95,6 @@ void CaptionServiceSettings::load()
         const std::vector<std::function<void()>> waiting = std::exchange(self->m_waiting, {});
         for (const auto &ready : waiting)
             ready();
-    };
-    const auto fromFile = [self, settle] {
-        if (!self)
-            return;
-        self->m_file.read(KeyName, [settle](const SecretStore::Answer &answer) {
-            settle(answer.ok ? answer.value : QString(), KeyPlace::File);
-        });
-    };
-    if (!m_keyring)
-        return fromFile();
-    m_keyring->read(KeyName, [settle, fromFile](const SecretStore::Answer &answer) {
-        if (!answer.ok || answer.value.isEmpty())
-            return fromFile(); // no keyring, or a key saved while there was none
-        settle(answer.value, KeyPlace::Keyring);
     });
 }
 
@@ -112,7 +110,11 @@ bool CaptionServiceSettings::setEndpoint(const QString &text)
 {
     if (!endpointProblem(text).isEmpty())
         return false;
-    m_userDefault.serviceEndpoint.set(text.trimmed());
+    const QString endpoint = text.trimmed();
+    m_userDefault.serviceEndpoint.set(endpoint);
+    // No address, no key: it would go wherever the configuration says.
+    if (endpoint.isEmpty() && (!m_key.isEmpty() || !m_keyLoaded))
+        clearKey({});
     Q_EMIT changed();
     return true;
 }
@@ -125,47 +127,64 @@ void CaptionServiceSettings::setModel(const QString &text)
 
 void CaptionServiceSettings::setKey(const QString &key, Done done)
 {
-    ++m_keyGeneration;
-    m_key = key.trimmed();
-    Q_EMIT changed();
-    QPointer<CaptionServiceSettings> self(this);
-    const QString value = m_key;
-    if (value.isEmpty()) {
-        // Gone from both places.
-        m_keyPlace = KeyPlace::None;
-        m_file.remove(KeyName, [](const SecretStore::Answer &) {});
-        if (m_keyring)
-            m_keyring->remove(KeyName, [](const SecretStore::Answer &) {});
+    const QString value = key.trimmed();
+    if (value.isEmpty())
+        return clearKey(done);
+    const QString origin = ServiceRequest::origin(QUrl(endpoint()));
+    if (origin.isEmpty()) {
+        ++m_keyGeneration;
+        m_keyProblem = QStringLiteral("Enter the service's address first: a key is kept for one address.");
+        Q_EMIT changed();
         if (done)
-            done(true, {});
+            done(false, m_keyProblem);
         return;
     }
-    if (!m_keyring)
-        return storeInFile(value, done);
-    m_keyring->write(KeyName, value, [self, value, done](const SecretStore::Answer &answer) {
-        if (!self)
-            return;
-        if (!answer.ok)
-            return self->storeInFile(value, done);
-        // In the keyring now: no copy stays behind in a file.
-        self->m_file.remove(KeyName, [](const SecretStore::Answer &) {});
-        self->m_keyPlace = KeyPlace::Keyring;
-        Q_EMIT self->changed();
+    ++m_keyGeneration;
+    m_key = value;
+    m_keyOrigin = origin;
+    m_keyProblem.clear();
+    Q_EMIT changed();
+    const quint64 generation = m_keyGeneration;
+    QPointer<CaptionServiceSettings> self(this);
+    m_storage->save(value, origin, [self, generation, done](KeyPlace place, const QString &problem) {
+        if (self && generation == self->m_keyGeneration) {
+            self->m_keyPlace = place;
+            self->m_keyProblem = problem;
+            Q_EMIT self->changed();
+        }
         if (done)
-            done(true, {});
+            done(place != KeyPlace::None, problem);
     });
 }
 
-void CaptionServiceSettings::storeInFile(const QString &key, const Done &done)
+void CaptionServiceSettings::keepKeyForEndpoint()
 {
+    const QString origin = ServiceRequest::origin(QUrl(endpoint()));
+    if (m_key.isEmpty() || origin.isEmpty())
+        return;
+    m_keyOrigin = origin;
+    m_storage->rebind(origin);
+    Q_EMIT changed();
+}
+
+void CaptionServiceSettings::clearKey(const Done &done)
+{
+    ++m_keyGeneration;
+    m_key.clear();
+    m_keyOrigin.clear();
+    m_keyPlace = KeyPlace::None;
+    m_keyProblem.clear();
+    // A read still on its way ends the wait for the key, with none.
+    Q_EMIT changed();
+    const quint64 generation = m_keyGeneration;
     QPointer<CaptionServiceSettings> self(this);
-    m_file.write(KeyName, key, [self, done](const SecretStore::Answer &answer) {
-        if (!self)
-            return;
-        self->m_keyPlace = answer.ok ? KeyPlace::File : KeyPlace::None;
-        Q_EMIT self->changed();
+    m_storage->clear([self, generation, done](const QString &problem) {
+        if (self && generation == self->m_keyGeneration) {
+            self->m_keyProblem = problem;
+            Q_EMIT self->changed();
+        }
         if (done)
-            done(answer.ok, answer.error);
+            done(problem.isEmpty(), problem);
     });
 }
 
@@ -173,5 +192,5 @@ void CaptionServiceSettings::clear(Done done)
 {
     m_userDefault.serviceEndpoint.set(QString());
     m_userDefault.serviceModel.set(QString());
-    setKey(QString(), std::move(done));
+    clearKey(done);
 }

@@ -93,7 +93,7 @@ void APIClient::start(ChatCall &call, const QList<ContentItem> &content)
             endpoint = own;
             ownEndpoint = true;
         }
-        key = m_userService->keyFor(key);
+        key = m_userService->keyFor(endpoint, key);
     }
     request.messages = {Message::system(m_remoteConfig.promptConfigPulisher().value().systemt),
                         Message::user(content)};

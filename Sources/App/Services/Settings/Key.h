@@ -15,6 +15,7 @@ enum class Key {
     serviceEndpoint,
     serviceModel,
     networkChoice,
+    serviceKey,
 };
 
 [[nodiscard]] constexpr QLatin1String keyText(Key key)
@@ -31,6 +32,7 @@ enum class Key {
     case Key::serviceEndpoint: return QLatin1String("serviceEndpoint");
     case Key::serviceModel: return QLatin1String("serviceModel");
     case Key::networkChoice: return QLatin1String("networkChoice");
+    case Key::serviceKey: return QLatin1String("serviceKey");
     }
     return QLatin1String();
 }

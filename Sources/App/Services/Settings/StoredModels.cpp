@@ -105,3 +105,26 @@ std::optional<NetworkChoiceModel> NetworkChoiceModel::fromJson(const QJsonValue 
     }
     return m;
 }
+
+QJsonValue ServiceKeyModel::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("origin"), origin},
+        {QStringLiteral("place"), place},
+        {QStringLiteral("staleKeyring"), staleKeyring},
+        {QStringLiteral("staleFile"), staleFile},
+    };
+}
+
+std::optional<ServiceKeyModel> ServiceKeyModel::fromJson(const QJsonValue &value)
+{
+    JsonReader r(value, QStringLiteral("serviceKey"));
+    ServiceKeyModel m;
+    m.origin = r.string("origin");
+    m.place = r.string("place");
+    m.staleKeyring = r.boolean("staleKeyring");
+    m.staleFile = r.boolean("staleFile");
+    if (!r.ok())
+        return std::nullopt;
+    return m;
+}

@@ -61,3 +61,20 @@ struct NetworkChoiceModel
     static std::optional<NetworkChoiceModel> fromJson(const QJsonValue &value);
     friend bool operator==(const NetworkChoiceModel &, const NetworkChoiceModel &) = default;
 };
+
+// Where the user's own service key is kept and the origin (scheme://host:port)
+// it was entered for: it is sent there only. The key itself is in a
+// SecretStore. `place` is "keyring", "file" or "none" (no key); empty means
+// nothing was ever recorded (a key stored before keys had an address). The
+// stale flags name a place an older key could not be removed from.
+struct ServiceKeyModel
+{
+    QString origin;
+    QString place;
+    bool staleKeyring = false;
+    bool staleFile = false;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<ServiceKeyModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const ServiceKeyModel &, const ServiceKeyModel &) = default;
+};

@@ -51,4 +51,6 @@ public:
     UserDefaultWrapper<QString> serviceModel{m_store, Key::serviceModel, QString()};
     // Which networks get a badge, and the user's server limits (Settings → Networks).
     UserDefaultWrapper<NetworkChoiceModel> networkChoice{m_store, Key::networkChoice, NetworkChoiceModel{}};
+    // Where the key is kept and which address it belongs to (never the key itself).
+    UserDefaultWrapper<ServiceKeyModel> serviceKey{m_store, Key::serviceKey, ServiceKeyModel{}};
 };

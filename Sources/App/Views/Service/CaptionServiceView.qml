@@ -62,7 +62,7 @@ BaseScreen {
                 label: "Endpoint"
                 placeholder: "https://api.example.com/v1/chat/completions"
                 note: root.controller.endpointError.length > 0 ? root.controller.endpointError
-                      : root.controller.insecureWarning ? "Plain http: photos would travel unencrypted to this server." : ""
+                      : root.controller.insecureWarning ? "Plain http: your key and photos would travel unencrypted to this server." : ""
                 noteKind: root.controller.endpointError.length > 0 ? 2 : root.controller.insecureWarning ? 1 : 0
                 input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 onEdited: (text) => root.controller.endpointEdited(text)
@@ -127,6 +127,7 @@ BaseScreen {
                 label: "API key"
                 placeholder: "sk-…"
                 note: root.controller.keyNote
+                noteKind: root.controller.keyNoteIsWarning ? 1 : 0
                 input.echoMode: showKey.checked ? TextInput.Normal : TextInput.Password
                 trailing: showKey
                 onEdited: (text) => root.controller.keyEdited(text)
@@ -144,6 +145,41 @@ BaseScreen {
                     Accessible.name: checked ? "Hide the key" : "Show the key"
                     contentItem: SymbolIcon { symbol: showKey.checked ? "eye.slash" : "eye"; iconSize: 20; tint: Theme.textSecondary }
                     background: null
+                }
+            }
+
+            // The endpoint moved to another server: does the key go along?
+            Column {
+                objectName: "keyQuestion"
+                width: parent.width
+                spacing: 8 * root.k
+                visible: root.controller.keyQuestion.length > 0
+                AppText {
+                    objectName: "keyQuestionText"
+                    width: parent.width
+                    text: root.controller.keyQuestion
+                    size: 14
+                    wrapMode: Text.WordWrap
+                    color: Theme.orange
+                }
+                Row {
+                    width: parent.width
+                    spacing: 10 * root.k
+                    SheetButton {
+                        objectName: "keepKeyButton"
+                        width: (parent.width - parent.spacing) / 2
+                        title: "Keep key"
+                        symbol: "key"
+                        onTapped: root.controller.keepKey()
+                    }
+                    SheetButton {
+                        objectName: "clearKeyButton"
+                        width: (parent.width - parent.spacing) / 2
+                        title: "Clear key"
+                        symbol: "trash"
+                        outlined: true
+                        onTapped: root.controller.dropKey()
+                    }
                 }
             }
 

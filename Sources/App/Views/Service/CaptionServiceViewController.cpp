@@ -5,6 +5,7 @@
 #include "Services/AppServices.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/ServiceProbe.h"
+#include "Services/Generation/ServiceRequest.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"
 
@@ -45,6 +46,8 @@ bool CaptionServiceViewController::insecureWarning() const
 QString CaptionServiceViewController::keyNote() const
 {
     const CaptionServiceSettings &settings = services.captionService();
+    if (!settings.keyProblem().isEmpty())
+        return settings.keyProblem();
     switch (settings.keyPlace()) {
     case CaptionServiceSettings::KeyPlace::Keyring:
         return QStringLiteral("The key is kept in your desktop's keyring.");
@@ -54,6 +57,20 @@ QString CaptionServiceViewController::keyNote() const
         break;
     }
     return QStringLiteral("Leave empty for a local service without a key.");
+}
+
+bool CaptionServiceViewController::keyNoteIsWarning() const
+{
+    return !services.captionService().keyProblem().isEmpty();
+}
+
+QString CaptionServiceViewController::keyQuestion() const
+{
+    const CaptionServiceSettings &settings = services.captionService();
+    if (!settings.keyAwaitsDecision())
+        return {};
+    return QStringLiteral("The key was entered for %1. Keep it for %2?")
+        .arg(settings.keyOrigin(), ServiceRequest::origin(QUrl(settings.endpoint())));
 }
 
 QString CaptionServiceViewController::serviceNote() const
@@ -74,7 +91,12 @@ void CaptionServiceViewController::endpointEdited(const QString &text)
 bool CaptionServiceViewController::commitEndpoint()
 {
     m_endpointError = CaptionServiceSettings::endpointProblem(m_endpoint);
-    const bool stored = services.captionService().setEndpoint(m_endpoint);
+    CaptionServiceSettings &settings = services.captionService();
+    const bool stored = settings.setEndpoint(m_endpoint);
+    if (stored && settings.endpoint().isEmpty() && !m_key.isEmpty()) {
+        m_key.clear(); // the key went with the address
+        Q_EMIT formReset();
+    }
     Q_EMIT stateChanged();
     return stored;
 }
@@ -87,8 +109,22 @@ void CaptionServiceViewController::commitModel()
 
 void CaptionServiceViewController::commitKey()
 {
+    // A key that could not be kept says so in keyNote (changed() follows).
     if (m_key.trimmed() != services.captionService().key())
         services.captionService().setKey(m_key);
+}
+
+void CaptionServiceViewController::keepKey()
+{
+    services.captionService().keepKeyForEndpoint();
+}
+
+void CaptionServiceViewController::dropKey()
+{
+    services.captionService().setKey(QString());
+    m_key.clear();
+    Q_EMIT formReset();
+    Q_EMIT stateChanged();
 }
 
 void CaptionServiceViewController::commitAll()
@@ -113,9 +149,9 @@ QString CaptionServiceViewController::effectiveModel() const
 QString CaptionServiceViewController::effectiveKey() const
 {
     RemoteConfigManager &config = services.remoteConfig();
-    return services.captionService().keyFor(config.isUsingLocalKeyPublisher().value()
-                                                ? services.deployment().localApiKey
-                                                : config.apiKeyPublisher().value());
+    return services.captionService().keyFor(effectiveEndpoint(), config.isUsingLocalKeyPublisher().value()
+                                                                      ? services.deployment().localApiKey
+                                                                      : config.apiKeyPublisher().value());
 }
 
 void CaptionServiceViewController::loadModels()
@@ -194,6 +230,8 @@ void CaptionServiceViewController::backTapped()
 {
     m_backThrottle->push([this] {
         commitAll();
+        if (services.captionService().keyAwaitsDecision())
+            dropKey(); // unanswered: the key does not go to the new address
         if (auto *navigation = navigationController())
             navigation->popViewController(true);
     });

@@ -10,7 +10,9 @@ class Throttle;
 // "Caption service": the user's own OpenAI-compatible service. The fields
 // start from what is stored; the endpoint is checked as it is typed and kept
 // only when it is an http(s) address; the key goes to the keyring (or the
-// owner-only file, which the screen then says). "Load models" offers the
+// owner-only file, which the screen then says, with why) and belongs to the
+// endpoint it was entered for: moving the endpoint to another server asks
+// whether the key goes along (no answer clears it). "Load models" offers the
 // service's list; "Test connection" sends one small text-only request and
 // shows what came back; "Use the app's service" clears all three.
 class CaptionServiceViewController : public BaseViewController
@@ -24,6 +26,10 @@ class CaptionServiceViewController : public BaseViewController
     Q_PROPERTY(QString endpointError READ endpointError NOTIFY stateChanged)
     Q_PROPERTY(bool insecureWarning READ insecureWarning NOTIFY stateChanged)
     Q_PROPERTY(QString keyNote READ keyNote NOTIFY stateChanged)
+    /// The key's note is a fault (it could not be kept, read or removed).
+    Q_PROPERTY(bool keyNoteIsWarning READ keyNoteIsWarning NOTIFY stateChanged)
+    /// "Keep the key for <new address>?" while the endpoint moved away from the key's; empty otherwise.
+    Q_PROPERTY(QString keyQuestion READ keyQuestion NOTIFY stateChanged)
     Q_PROPERTY(QString serviceNote READ serviceNote NOTIFY stateChanged)
     Q_PROPERTY(QStringList models READ models NOTIFY stateChanged)
     Q_PROPERTY(QString modelsMessage READ modelsMessage NOTIFY stateChanged)
@@ -45,6 +51,8 @@ public:
     [[nodiscard]] QString endpointError() const { return m_endpointError; }
     [[nodiscard]] bool insecureWarning() const;
     [[nodiscard]] QString keyNote() const;
+    [[nodiscard]] bool keyNoteIsWarning() const;
+    [[nodiscard]] QString keyQuestion() const;
     [[nodiscard]] QString serviceNote() const;
     [[nodiscard]] QStringList models() const { return m_models; }
     [[nodiscard]] QString modelsMessage() const { return m_modelsMessage; }
@@ -61,6 +69,9 @@ public:
     Q_INVOKABLE bool commitEndpoint();
     Q_INVOKABLE void commitModel();
     Q_INVOKABLE void commitKey();
+    // The answers to keyQuestion. Leaving the screen without one clears the key.
+    Q_INVOKABLE void keepKey();
+    Q_INVOKABLE void dropKey();
     Q_INVOKABLE void loadModels();
     Q_INVOKABLE void pickModel(const QString &model);
     Q_INVOKABLE void testConnection();
