@@ -9,6 +9,7 @@
 #include "Platform/SingleInstance.h"
 #include "App/AppDelegate.h"
 #include "Services/AppServices.h"
+#include "Services/App/DeploymentSettings.h"
 #include "App/CommandLine/CommandLine.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
@@ -74,6 +75,8 @@ void saveScreenshotLater(AppDelegate &delegate, const QString &file, int delayMs
 
 int main(int argc, char *argv[])
 {
+    // Secrets in the environment are taken out of it before anything can start a program.
+    (void)DeploymentSettings::fromEnvironment();
     // `quillora caption …` and `quillora options …` run without a window.
     if (CommandLine::isCommand(argc, argv))
         return CommandLine::run(argc, argv);

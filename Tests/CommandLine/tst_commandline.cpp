@@ -458,6 +458,27 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), 0);
     }
 
+    // Plain http to another machine: said once on stderr before anything is
+    // sent, however many generations follow; not for a loopback service.
+    void plainHttpIsSaidOnce()
+    {
+        {
+            UserDefaultService store(settingsPath());
+            store.serviceEndpoint.set(QStringLiteral("http://caption-box.invalid:8080/v1/chat/completions"));
+        }
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--each"), m_photoA, m_photoB});
+        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        const QByteArray warning =
+            "quillora caption: warning: caption-box.invalid is plain http: the key and the photos travel unencrypted\n";
+        QCOMPARE(result.err.count(warning), 1);
+        QVERIFY2(result.err.startsWith(warning), qPrintable(describe(result)));
+
+        QFile::remove(settingsPath());
+        const Run loopback = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(loopback.exitCode == 0, qPrintable(describe(loopback)));
+        QVERIFY(!loopback.err.contains("plain http"));
+    }
+
     void aStalledServiceEndsAfterTheTimeout()
     {
         m_chat.setDefaultReply(ChatReply::stall());

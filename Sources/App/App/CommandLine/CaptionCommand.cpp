@@ -186,6 +186,12 @@ int runCaption(const QStringList &arguments)
     CaptionServiceSettings &ownService = services.captionService();
     ownService.load();
     session.waitUntil([&ownService] { return ownService.isKeyLoaded(); }, KeyWaitMs);
+    // Said once, before anything is sent.
+    const QUrl endpoint(ownService.endpoint().isEmpty() ? config.apiEndpointPublisher().value() : ownService.endpoint());
+    if (CaptionServiceSettings::travelsUnencrypted(endpoint.toString()))
+        session.error(QStringLiteral("quillora caption: warning: %1 is plain http: the key and the photos travel "
+                                     "unencrypted")
+                          .arg(endpoint.host()));
 
     const int code = runCaptions(session, request);
     if (code == Interrupted || session.interrupted()) {

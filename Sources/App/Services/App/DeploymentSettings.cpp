@@ -8,6 +8,19 @@ QString setting(const char *variable, const char *fallback)
     const QString value = qEnvironmentVariable(variable);
     return value.isEmpty() ? QString::fromUtf8(fallback) : value;
 }
+
+// The key leaves the environment the first time it is read: every program
+// the app starts (xdg-open, the browser, the mail program) inherits the
+// environment. Kept here for later reads in this process.
+QString takenLocalApiKey()
+{
+    static const QString key = [] {
+        const QString value = qEnvironmentVariable("QUILLORA_LOCAL_API_KEY");
+        qunsetenv("QUILLORA_LOCAL_API_KEY");
+        return value;
+    }();
+    return key;
+}
 } // namespace
 
 DeploymentSettings DeploymentSettings::fromEnvironment()
@@ -19,7 +32,8 @@ DeploymentSettings DeploymentSettings::fromEnvironment()
     bool ok = false;
     const uint port = qEnvironmentVariable("QUILLORA_NTP_PORT").toUInt(&ok);
     s.ntpPort = (ok && port > 0 && port < 65536) ? quint16(port) : quint16(QUILLORA_DEFAULT_NTP_PORT);
-    s.localApiKey = setting("QUILLORA_LOCAL_API_KEY", QUILLORA_DEFAULT_LOCAL_API_KEY);
+    const QString localApiKey = takenLocalApiKey();
+    s.localApiKey = localApiKey.isEmpty() ? QString::fromUtf8(QUILLORA_DEFAULT_LOCAL_API_KEY) : localApiKey;
     s.appStoreId = QStringLiteral(QUILLORA_APP_STORE_ID);
     s.appListUrl = QUrl(setting("QUILLORA_DATA_APP", QUILLORA_DEFAULT_DATA_APP));
     s.aboutListUrl = QUrl(setting("QUILLORA_DATA_ABOUT", QUILLORA_DEFAULT_DATA_ABOUT));

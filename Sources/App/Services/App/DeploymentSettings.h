@@ -13,6 +13,7 @@ struct DeploymentSettings
     QString ntpHost;      // QUILLORA_NTP_HOST
     quint16 ntpPort = 123;  // QUILLORA_NTP_PORT
     QString localApiKey;  // QUILLORA_LOCAL_API_KEY: the key used when the configuration says so
+                          // (taken out of the environment once read: no program the app starts gets it)
     QString appStoreId;   // used in store and review links
     QUrl appListUrl;      // QUILLORA_DATA_APP: the "OUR APPS" rows (file: or qrc:)
     QUrl aboutListUrl;    // QUILLORA_DATA_ABOUT: the "ABOUT" rows (file: or qrc:)
