@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Services/RemoteConfig/Client/ServerSentEventParser.h"
+#include "Services/Support/ServerSentEventParser.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/RemoteConfig/Client/ReconnectBackoff.h"
-#include "Services/RemoteConfig/Client/ServerSentEventParser.h"
+#include "Services/Support/ServerSentEventParser.h"
 
 #include <QObject>
 #include <QPointer>

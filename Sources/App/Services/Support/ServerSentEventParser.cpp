@@ -1,4 +1,4 @@
-#include "Services/RemoteConfig/Client/ServerSentEventParser.h"
+#include "Services/Support/ServerSentEventParser.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/RemoteConfig/Client/ServerSentEvent.h"
+#include "Services/Support/ServerSentEvent.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
