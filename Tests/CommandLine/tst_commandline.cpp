@@ -588,6 +588,81 @@ private Q_SLOTS:
         QCOMPARE(m_chat.connectionCount(), 0);
     }
 
+    // A streamed reply: text and jsonl print each caption the moment it is
+    // whole (flushed, while the reply is still being written), json at the
+    // end; what printed as it came is not printed again. A reply that stops
+    // after two keeps them, counted, with the reason on stderr (exit 3).
+    void streamedCaptionsPrintAsTheyArrive_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("complete");
+        for (const QString &format : {QStringLiteral("text"), QStringLiteral("jsonl"), QStringLiteral("json")}) {
+            QTest::newRow(qPrintable(format + QStringLiteral(", whole"))) << format << true;
+            QTest::newRow(qPrintable(format + QStringLiteral(", stopped after two"))) << format << false;
+        }
+    }
+
+    void streamedCaptionsPrintAsTheyArrive()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, complete);
+        const QStringList three{"One", "Two", "Three"};
+        FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
+        entries.insert(QStringLiteral("api_endpoint"), m_chat.url().toString());
+        entries.insert(QStringLiteral("stream_replies"), QStringLiteral("true"));
+        const QString config = m_dir.filePath(QStringLiteral("streaming.json"));
+        QVERIFY(writeConfigDocument(entries, config));
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QUILLORA_CONFIG_URL"), QUrl::fromLocalFile(config).toString());
+
+        // The second caption is whole after 13 events; then a pause (or the end).
+        ChatReply reply = ChatReply::stream(ChatReply::contentEvents(ChatReply::captionPayload(three), 4));
+        if (complete) {
+            reply.pieces[13].delayMs = 1400;
+        } else {
+            reply.pieces = reply.pieces.mid(0, 13);
+            reply.streamEnd = ChatReply::StreamEnd::Stall;
+        }
+        m_chat.setDefaultReply(reply);
+        QByteArray seenWhileWriting;
+        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--timeout"),
+                                QStringLiteral("2"), m_photoA},
+                               env, 30000, [&](QProcess &process) {
+                                   QVERIFY(m_chat.waitForRequests(1, 20000));
+                                   QTest::qWait(700); // the two captions are out by now, the rest is not
+                                   QCOMPARE(process.state(), QProcess::Running);
+                                   seenWhileWriting = process.readAllStandardOutput();
+                               });
+        const QByteArray out = seenWhileWriting + result.out;
+        QVERIFY2(result.exitCode == (complete ? 0 : 3), qPrintable(describe(result)));
+        QCOMPARE(m_chat.requests().first().json()[QStringLiteral("stream")], QJsonValue(true));
+        const QStringList captions = complete ? three : QStringList{"One", "Two"};
+        if (format == QLatin1String("text")) {
+            QCOMPARE(seenWhileWriting, QByteArray("One\nTwo\n"));
+            QCOMPARE(out, (captions.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        } else if (format == QLatin1String("jsonl")) {
+            QByteArray expected;
+            for (int i = 0; i < 2; ++i)
+                expected += QStringLiteral(R"({"caption":"%1","index":%2,"photos":["%3"]})").arg(three[i]).arg(i).arg(m_photoA).toUtf8() + '\n';
+            QCOMPARE(seenWhileWriting, expected);
+            QList<QByteArray> lines = out.split('\n');
+            QCOMPARE(lines.takeLast(), QByteArray());
+            QCOMPARE(lines.size(), complete ? 4 : 3); // a line a caption as it came, then the generation's
+            const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+            QCOMPARE(last[QStringLiteral("captions")].toArray(), QJsonArray::fromStringList(captions));
+            QCOMPARE(last.contains(QStringLiteral("error")), !complete);
+        } else {
+            QVERIFY(seenWhileWriting.isEmpty());
+            const QJsonObject object = QJsonDocument::fromJson(out).object();
+            QCOMPARE(object[QStringLiteral("captions")].toArray(), QJsonArray::fromStringList(captions));
+            QCOMPARE(object.contains(QStringLiteral("error")), !complete);
+        }
+        if (!complete)
+            QVERIFY2(result.err.contains("quillora caption: The reply stopped after 2 captions: The service sent nothing for 2 s\n"),
+                     qPrintable(describe(result)));
+        QCOMPARE(storedCount(), 1);
+    }
+
     void ctrlCDropsTheRequestAndCountsNothing()
     {
         m_chat.setDefaultReply(ChatReply::stall());

@@ -8,6 +8,7 @@
 #include "Support/ServerReplies.h"
 #include "Support/TestApp.h"
 
+#include <QJsonObject>
 #include <QTest>
 #include <memory>
 
@@ -23,12 +24,12 @@ class TestCaptionGenerator : public QObject
 
     CaptionGenerator &generator() { return m_app->services->captionGenerator(); }
 
-    GenerationOutcome generate()
+    GenerationOutcome generate(const CaptionGenerator::Progress &progress = {})
     {
         std::optional<GenerationOutcome> outcome;
         generator().generate(QStringLiteral("a day out"), CaptionOptionModel{},
                              {JpegDataUrl::fromUrl(u"data:image/jpeg;base64,/9j/4AAQ")},
-                             [&outcome](const GenerationOutcome &o) { outcome = o; });
+                             [&outcome](const GenerationOutcome &o) { outcome = o; }, progress);
         if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000))
             return GenerationOutcome{};
         return *outcome;
@@ -102,6 +103,45 @@ private Q_SLOTS:
         QCOMPARE(outcome->status, GenerationOutcome::Status::captions);
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+    }
+
+    // The same replies streamed: the captions arrive as they are written and
+    // the end is what the whole reply gives (a caption shown before a cut stays).
+    void streamedRepliesOfRealServers_data()
+    {
+        QTest::addColumn<ServerReplyCase>("shape");
+        for (const ServerReplyCase &shape : streamedServerReplyCases())
+            QTest::newRow(qPrintable(shape.name)) << shape;
+    }
+
+    void streamedRepliesOfRealServers()
+    {
+        QFETCH(ServerReplyCase, shape);
+        m_app->services->remoteConfig().streamRepliesPublisher().accept(true);
+        m_server.enqueue(shape.reply);
+        ConsoleSpy quiet;
+        QStringList arrived;
+        const GenerationOutcome outcome = generate([&arrived](const ResponseData &soFar) {
+            arrived.clear();
+            for (const DescriptionItem &item : soFar.data)
+                arrived << item.describe;
+        });
+        QCOMPARE(m_server.requests().first().json().value(QStringLiteral("stream")), QJsonValue(true));
+        QStringList shown;
+        for (const DescriptionItem &item : outcome.captions.data)
+            shown << item.describe;
+        QCOMPARE(shown, shape.captions);
+        if (!shape.reply.pieces.isEmpty() && shape.reply.body.isEmpty() && !shape.captions.isEmpty()
+            && shape.name != QLatin1String("fenced, prose around (llama.cpp)"))
+            QCOMPARE(arrived, shape.captions); // all of them before the end, as they closed
+        const bool partial = !shape.captions.isEmpty() && shape.exitCode != 0;
+        if (shape.captions.isEmpty() || partial) {
+            QVERIFY(outcome.error);
+            QCOMPARE(outcome.error->description, shape.message);
+        } else {
+            QVERIFY(!outcome.error);
+        }
+        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
     }
 };
 

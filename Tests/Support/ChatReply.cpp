@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 // The documents are built with QJsonDocument, independently of the app's own
 // writer, so that the two cannot share a mistake.
@@ -101,4 +102,70 @@ ChatReply ChatReply::padded(qint64 bytes, Framing framing)
     reply.body = "{\"padding\":\"" + QByteArray(fill, 'x') + "\"," + reply.body.mid(1);
     reply.framing = framing;
     return reply;
+}
+
+QByteArray ChatReply::chunkEvent(const QJsonValue &content, const QJsonValue &finishReason)
+{
+    QJsonObject delta;
+    if (!content.isNull())
+        delta.insert(QStringLiteral("content"), content);
+    const QJsonObject chunk{
+        {QStringLiteral("id"), QStringLiteral("chatcmpl-local")},
+        {QStringLiteral("object"), QStringLiteral("chat.completion.chunk")},
+        {QStringLiteral("created"), 1718000000},
+        {QStringLiteral("model"), QStringLiteral("local-model")},
+        {QStringLiteral("choices"),
+         QJsonArray{QJsonObject{{QStringLiteral("index"), 0},
+                                {QStringLiteral("delta"), delta},
+                                {QStringLiteral("finish_reason"), finishReason}}}},
+    };
+    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+QList<QByteArray> ChatReply::contentEvents(const QString &text, int piece)
+{
+    QList<QByteArray> events{chunkEvent(QJsonValue::Null)}; // the role first, as servers send it
+    // A server's chunk holds whole characters: a pair of UTF-16 units stays together.
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min<qsizetype>(piece, text.size() - at);
+        if (text.at(at + n - 1).isHighSurrogate() && at + n < text.size())
+            ++n;
+        events.append(chunkEvent(text.mid(at, n)));
+        at += n;
+    }
+    events.append(chunkEvent(QJsonValue::Null, QStringLiteral("stop")));
+    events.append("data: [DONE]\n\n");
+    return events;
+}
+
+ChatReply ChatReply::stream(const QList<QByteArray> &events, int firstMs, int gapMs)
+{
+    ChatReply reply;
+    reply.contentType = "text/event-stream";
+    reply.framing = Framing::Chunked;
+    for (const QByteArray &event : events)
+        reply.pieces.append(Piece{reply.pieces.isEmpty() ? firstMs : gapMs, event});
+    return reply;
+}
+
+ChatReply ChatReply::streamedCaptions(const QStringList &captions, int piece, int gapMs)
+{
+    return stream(contentEvents(captionPayload(captions), piece), gapMs, gapMs);
+}
+
+QList<ChatReply::Piece> ChatReply::cutAt(const QList<Piece> &pieces, const QList<qsizetype> &offsets)
+{
+    QByteArray whole;
+    for (const Piece &p : pieces)
+        whole += p.bytes;
+    QList<Piece> out;
+    qsizetype from = 0;
+    for (const qsizetype at : offsets) {
+        if (at <= from || at >= whole.size())
+            continue;
+        out.append(Piece{out.isEmpty() ? 0 : 5, whole.mid(from, at - from)});
+        from = at;
+    }
+    out.append(Piece{out.isEmpty() ? 0 : 5, whole.mid(from)});
+    return out;
 }

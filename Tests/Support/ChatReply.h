@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
@@ -24,6 +25,20 @@ struct ChatReply
         Nothing,     // the request is read and never answered
     };
 
+    // A streamed body is written in pieces, each after its delay (counted
+    // from the piece before, or from the headers), as a chunk of its own
+    // with chunked framing. How the stream ends:
+    enum class StreamEnd {
+        Complete, // the body's end (the last chunk; a close for close-delimited framing)
+        Close,    // the connection is closed where the pieces end (a chunked body is cut)
+        Stall,    // nothing more, the connection stays open
+    };
+    struct Piece
+    {
+        int delayMs = 0;
+        QByteArray bytes;
+    };
+
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
@@ -31,6 +46,8 @@ struct ChatReply
     Delivery delivery = Delivery::Complete;
     qint64 declaredLength = -1; // Content-Length sent instead of the body's size (-1: the size)
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
+    QList<Piece> pieces; // when set, the body is these, written over time
+    StreamEnd streamEnd = StreamEnd::Complete;
 
     // 200 whose first (only) choice holds a caption payload with these captions.
     static ChatReply captions(const QStringList &captions);
@@ -44,6 +61,23 @@ struct ChatReply
     static ChatReply stallAfterHeaders();
     // A valid captions reply padded with an unknown member to exactly `bytes` bytes.
     static ChatReply padded(qint64 bytes, Framing framing = Framing::ContentLength);
+
+    // A text/event-stream reply (chunked) of these events, written as they
+    // are given: `firstMs` before the first, `gapMs` between the others.
+    static ChatReply stream(const QList<QByteArray> &events, int firstMs = 0, int gapMs = 0);
+    // The captions payload written as a model streams it: `piece` characters
+    // of content per chunk event, then a chunk with finish_reason "stop" and
+    // "data: [DONE]" (each event a piece of its own, `gapMs` apart).
+    static ChatReply streamedCaptions(const QStringList &captions, int piece = 8, int gapMs = 0);
+    // One `data:` event of a chat.completion.chunk whose first choice's delta
+    // holds this content (null: no content member), with this finish reason.
+    static QByteArray chunkEvent(const QJsonValue &content, const QJsonValue &finishReason = QJsonValue::Null);
+    // The events of a streamed reply writing `text` as content, `piece`
+    // characters a chunk, ending with "stop" and [DONE].
+    static QList<QByteArray> contentEvents(const QString &text, int piece);
+    // The same pieces again, cut at these byte offsets of their whole: chunk
+    // boundaries anywhere (inside an event, a UTF-8 sequence, a line end).
+    static QList<Piece> cutAt(const QList<Piece> &pieces, const QList<qsizetype> &offsets);
 
     // The documents, for tests that build their own replies.
     static QByteArray completionDocument(const QStringList &contents);

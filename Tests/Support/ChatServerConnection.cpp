@@ -3,6 +3,7 @@
 #include "Support/ChatServerScript.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -41,6 +42,11 @@ QByteArray headerBlock(const ChatReply &reply)
     for (const auto &[name, value] : reply.extraHeaders)
         head += name + ": " + value + "\r\n";
     return head + "\r\n";
+}
+
+QByteArray oneChunk(const QByteArray &bytes)
+{
+    return QByteArray::number(qint64(bytes.size()), 16) + "\r\n" + bytes + "\r\n";
 }
 
 QByteArray chunked(const QByteArray &body)
@@ -137,7 +143,38 @@ void ChatServerConnection::send(const ChatReply &reply)
         m_stalled = true;
         return;
     }
+    if (!reply.pieces.isEmpty()) {
+        m_stalled = true; // no other reply while this one is being written
+        sendPiece(std::make_shared<const ChatReply>(reply), 0);
+        return;
+    }
     m_socket->write(reply.framing == ChatReply::Framing::Chunked ? chunked(reply.body) : reply.body);
     if (reply.framing == ChatReply::Framing::CloseDelimited)
         m_socket->disconnectFromHost();
+}
+
+void ChatServerConnection::sendPiece(std::shared_ptr<const ChatReply> reply, qsizetype index)
+{
+    if (index == reply->pieces.size()) {
+        switch (reply->streamEnd) {
+        case ChatReply::StreamEnd::Complete:
+            if (reply->framing != ChatReply::Framing::Chunked) {
+                m_socket->disconnectFromHost();
+                return;
+            }
+            m_socket->write("0\r\n\r\n");
+            m_stalled = false; // the connection is kept alive for the next request
+            readRequests();
+            return;
+        case ChatReply::StreamEnd::Close: m_socket->disconnectFromHost(); return;
+        case ChatReply::StreamEnd::Stall: return;
+        }
+        return;
+    }
+    QTimer::singleShot(reply->pieces[index].delayMs, this, [this, reply, index] {
+        const QByteArray &bytes = reply->pieces[index].bytes;
+        m_socket->write(reply->framing == ChatReply::Framing::Chunked ? oneChunk(bytes) : bytes);
+        m_socket->flush();
+        sendPiece(reply, index + 1);
+    });
 }

@@ -29,6 +29,8 @@ private:
     // Completes m_pending from the buffer; false while it is incomplete.
     bool takeRequest();
     void send(const ChatReply &reply);
+    // A streamed body: the piece at `index`, then the rest after their delays.
+    void sendPiece(std::shared_ptr<const ChatReply> reply, qsizetype index);
 
     QTcpSocket *m_socket;
     std::shared_ptr<ChatServerScript> m_script;

@@ -142,3 +142,72 @@ QList<ServerReplyCase> serverReplyCases()
                    withoutCaptions),
     };
 }
+
+namespace {
+QByteArray chunk(const QJsonObject &choice, const QString &model)
+{
+    const QJsonObject document{{QStringLiteral("id"), QStringLiteral("chatcmpl-7")},
+                               {QStringLiteral("object"), QStringLiteral("chat.completion.chunk")},
+                               {QStringLiteral("model"), model},
+                               {QStringLiteral("choices"), QJsonArray{choice}}};
+    return "data: " + QJsonDocument(document).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+QJsonObject deltaChoice(const QJsonObject &delta, const QJsonValue &finishReason = QJsonValue::Null)
+{
+    return QJsonObject{{QStringLiteral("index"), 0},
+                       {QStringLiteral("delta"), delta},
+                       {QStringLiteral("finish_reason"), finishReason}};
+}
+} // namespace
+
+ChatReply streamedLike(const ChatReply &whole)
+{
+    const QJsonObject document = QJsonDocument::fromJson(whole.body).object();
+    if (whole.status != 200 || document.isEmpty())
+        return whole; // no chat reply: servers answer those whole
+    const QJsonArray choices = document.value(QStringLiteral("choices")).toArray();
+    if (choices.isEmpty())
+        return ChatReply::stream({"data: " + whole.body + "\n\n"});
+    const QJsonObject choice = choices.first().toObject();
+    const QString model = document.value(QStringLiteral("model")).toString();
+    const QJsonObject message = choice.value(QStringLiteral("message")).toObject();
+    QList<QByteArray> events{chunk(deltaChoice({{QStringLiteral("role"), QStringLiteral("assistant")}}), model)};
+    for (const QString &member : {QStringLiteral("reasoning_content"), QStringLiteral("reasoning"),
+                                 QStringLiteral("thinking"), QStringLiteral("refusal")}) {
+        if (message.value(member).isString())
+            events.append(chunk(deltaChoice({{member, message.value(member)}}), model));
+    }
+    const QJsonValue content = message.value(QStringLiteral("content"));
+    if (content.isString()) {
+        const QString text = content.toString();
+        for (qsizetype at = 0; at < text.size(); at += 5)
+            events.append(chunk(deltaChoice({{QStringLiteral("content"), text.mid(at, 5)}}), model));
+    } else if (content.isArray()) {
+        for (const QJsonValue &part : content.toArray())
+            events.append(chunk(deltaChoice({{QStringLiteral("content"), QJsonArray{part}}}), model));
+    }
+    QJsonObject last = deltaChoice({}, choice.value(QStringLiteral("finish_reason")));
+    if (choice.contains(QStringLiteral("error")))
+        last.insert(QStringLiteral("error"), choice.value(QStringLiteral("error")));
+    events.append(chunk(last, model));
+    events.append("data: [DONE]\n\n");
+    return ChatReply::stream(events);
+}
+
+QList<ServerReplyCase> streamedServerReplyCases()
+{
+    QList<ServerReplyCase> cases = serverReplyCases();
+    for (ServerReplyCase &shape : cases) {
+        shape.reply = streamedLike(shape.reply);
+        if (shape.name == QLatin1String("finish_reason length, the JSON cut off")) {
+            // "Golden hour" was whole, and shown, before the cut.
+            shape.captions = QStringList{Captions.first()};
+            shape.message = QStringLiteral("The reply stopped after 1 caption: The reply was cut off before the "
+                                           "captions were complete (the model's output limit)");
+            shape.exitCode = 3;
+            shape.commandLine = shape.message;
+        }
+    }
+    return cases;
+}

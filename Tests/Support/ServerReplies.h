@@ -26,4 +26,14 @@ struct ServerReplyCase
 };
 
 QList<ServerReplyCase> serverReplyCases();
+// The same replies as the servers stream them when asked ("stream": true):
+// each chat reply as chat.completion.chunk events (content in pieces, parts
+// as parts, the reasoning members, refusal, errors and finish reason in their
+// chunks), then [DONE]; an error document as an event; what is no chat reply
+// (a refused request, a page) as it was, as servers answer those. What is
+// shown is the same, except where a caption was whole before the reply was
+// cut off: a streamed caption on screen stays.
+QList<ServerReplyCase> streamedServerReplyCases();
+// A whole 200 chat reply as the events of its stream.
+ChatReply streamedLike(const ChatReply &whole);
 Q_DECLARE_METATYPE(ServerReplyCase)

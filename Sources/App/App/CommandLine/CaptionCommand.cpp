@@ -58,7 +58,12 @@ QString captionHelp(const QCommandLineParser &parser)
                             "         is the photo, a tab and the caption\n"
                             "  json   {\"captions\":[...],\"model\":...,\"photos\":[...]}; with --each, a list of\n"
                             "         them, a failed photo as {\"error\":{\"code\":...,\"message\":...},\"photos\":[...]}\n"
-                            "  jsonl  one such object per line, per generation\n\n")
+                            "  jsonl  one such object per line, per generation; a streamed reply first\n"
+                            "         prints a {\"caption\":...,\"index\":...,\"photos\":[...]} line for each\n"
+                            "         caption as it arrives\n"
+                            "A streamed reply (your own service, or the configuration's stream_replies)\n"
+                            "prints each caption in text and jsonl as soon as it is written; one that stops\n"
+                            "early keeps the captions it brought (counted) and exits with 3.\n\n")
            + QString::fromLatin1(ExitCodesHelp);
 }
 

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <optional>
 
 namespace CommandLine {
@@ -59,19 +60,34 @@ struct Generated
     QStringList captions;
     QString model;
     QString message; // why it failed
+    int printed = 0; // captions already printed as they arrived (text format)
 };
 
 QJsonObject toJson(const Generated &g)
 {
     QJsonObject object{{QStringLiteral("photos"), QJsonArray::fromStringList(g.photos)}};
-    if (g.code == Success) {
+    // A streamed reply that stopped early has captions and an error.
+    if (g.code == Success || !g.captions.isEmpty()) {
         object.insert(QStringLiteral("captions"), QJsonArray::fromStringList(g.captions));
         object.insert(QStringLiteral("model"), g.model);
-    } else {
+    }
+    if (g.code != Success) {
         object.insert(QStringLiteral("error"),
                       QJsonObject{{QStringLiteral("code"), g.code}, {QStringLiteral("message"), g.message}});
     }
     return object;
+}
+
+// A caption on a line of its own: its own line breaks become spaces, and it
+// is inert on a terminal; with --each a tab separates the photo.
+QByteArray textLine(const QString &photo, QString caption, bool each)
+{
+    caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    QString line = each ? photo + QLatin1Char('\t') : QString();
+    line += TerminalText::inert(caption, each ? TerminalText::Keep::nothing : TerminalText::Keep::tabs);
+    return (line + QLatin1Char('\n')).toUtf8();
 }
 
 class CaptionRun
@@ -123,35 +139,49 @@ public:
 private:
     void print(const Generated &result, QJsonArray &collected) const
     {
+        const bool printable = result.code == Success || m_request.each || !result.captions.isEmpty();
         switch (m_request.format) {
         case Format::json:
-            if (result.code == Success || m_request.each)
+            if (printable)
                 collected.append(toJson(result));
             return;
         case Format::jsonl:
-            if (result.code == Success || m_request.each)
+            if (printable)
                 writeOut(TerminalText::inertJson(QJsonDocument(toJson(result)).toJson(QJsonDocument::Compact)) + '\n');
             return;
         case Format::text: {
-            if (result.code != Success)
-                return;
-            QString text;
-            for (QString caption : result.captions) {
-                // One caption per line: its own line breaks become spaces.
-                caption.replace(QLatin1String("\r\n"), QLatin1String(" "));
-                caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                caption.replace(QLatin1Char('\r'), QLatin1Char(' '));
-                // Inert on a terminal; with --each a tab separates the photo.
-                if (m_request.each)
-                    text += result.photos.value(0) + QLatin1Char('\t');
-                text += TerminalText::inert(caption, m_request.each ? TerminalText::Keep::nothing
-                                                                     : TerminalText::Keep::tabs)
-                        + QLatin1Char('\n');
-            }
-            writeOut(text.toUtf8());
+            // Those a streamed reply brought are out already.
+            QByteArray text;
+            for (qsizetype i = result.printed; i < result.captions.size(); ++i)
+                text += textLine(result.photos.value(0), result.captions[i], m_request.each);
+            writeOut(text);
             return;
         }
         }
+    }
+
+    // A streamed reply's captions as they arrive: in text one line each, as
+    // the end would print them; in jsonl a line each ({"photos", "index",
+    // "caption"}) before the generation's own line. json waits for the end.
+    void printArrived(Generated &result, const ResponseData &soFar)
+    {
+        QByteArray out;
+        for (qsizetype i = result.printed; i < soFar.data.size(); ++i) {
+            const QString &caption = soFar.data[i].describe;
+            if (m_request.format == Format::text) {
+                out += textLine(result.photos.value(0), caption, m_request.each);
+            } else if (m_request.format == Format::jsonl) {
+                const QJsonObject line{{QStringLiteral("photos"), QJsonArray::fromStringList(result.photos)},
+                                       {QStringLiteral("index"), int(i)},
+                                       {QStringLiteral("caption"), caption}};
+                out += TerminalText::inertJson(QJsonDocument(line).toJson(QJsonDocument::Compact)) + '\n';
+            }
+        }
+        // A reply that started again (its first text was thinking) prints on
+        // from where it was: what is out cannot be taken back.
+        result.printed = int(std::max<qsizetype>(result.printed, soFar.data.size()));
+        if (!out.isEmpty())
+            writeOut(out);
     }
 
     Generated generate(const QStringList &photos, int index, int total)
@@ -211,10 +241,15 @@ private:
         m_session.progress(QStringLiteral("Writing captions with %1 photo(s)…").arg(photos.size()));
         clock.restart();
         std::optional<GenerationOutcome> outcome;
-        ChatCall *call =
-            m_generator.generate(m_request.context, m_request.options, links, [&](const GenerationOutcome &o) {
+        ChatCall *call = m_generator.generate(
+            m_request.context, m_request.options, links,
+            [&](const GenerationOutcome &o) {
                 outcome = o;
                 m_session.wake();
+            },
+            [&](const ResponseData &soFar) {
+                if (m_request.format != Format::json)
+                    printArrived(result, soFar);
             });
         if (call)
             QObject::connect(call, &ChatCall::busy, &m_session, [this](int seconds) {
@@ -233,6 +268,11 @@ private:
         case GenerationOutcome::Status::captions:
             for (const DescriptionItem &item : outcome->captions.data)
                 result.captions.append(item.describe);
+            if (outcome->error) {
+                // Counted and kept, but the reply stopped short of its end.
+                result.code = ServiceFailed;
+                result.message = outcome->error->description;
+            }
             // Into the app's history when the app keeps one here; the command
             // never starts a history of its own.
             if (QFileInfo::exists(m_session.services().historyPath()))

@@ -62,6 +62,13 @@ Error APIClient::noDataError()
     return GenerationErrors::noData();
 }
 
+bool APIClient::streamsReplies() const
+{
+    if (m_userService && !m_userService->endpoint().isEmpty())
+        return true;
+    return m_remoteConfig.streamRepliesPublisher().value();
+}
+
 ChatCall *APIClient::sendChatRequest(const QList<ContentItem> &content, Completion completion)
 {
     auto *call = new ChatCall(std::move(completion), this);
@@ -87,6 +94,7 @@ void APIClient::start(ChatCall &call, const QList<ContentItem> &content)
         m_remoteConfig.isUsingLocalKeyPublisher().value() ? m_localKey : m_remoteConfig.apiKeyPublisher().value();
     AIRequest request;
     request.model = requestModel();
+    request.stream = streamsReplies();
     bool ownEndpoint = false;
     if (m_userService) {
         if (const QString own = m_userService->endpoint(); !own.isEmpty()) {
@@ -120,6 +128,7 @@ void APIClient::start(ChatCall &call, const QList<ContentItem> &content)
     call.m_request.setRawHeader("Content-Type", "application/json");
     call.m_body = body.value();
     call.m_model = request.model;
+    call.m_streamAsked = request.stream;
     tryWhenFree(call, 0);
 }
 
@@ -142,17 +151,68 @@ void APIClient::send(ChatCall &call)
 {
     QNetworkReply *reply = ServiceRequest::post(m_network, call.m_request, call.m_body);
     QPointer<ChatCall> owner(&call);
+    call.m_stream.reset();
     call.m_exchange = new ChatExchange(
         reply, MaxReplyBytes,
         [this, owner](const Result<QByteArray> &body, const ChatExchange::Head &head) {
             if (owner)
                 replied(*owner, body, head);
         },
-        &call);
+        &call, call.m_streamAsked ? streamFor(call) : ChatExchange::Stream());
+}
+
+ChatExchange::Stream APIClient::streamFor(ChatCall &call) const
+{
+    ChatExchange::Stream stream;
+    stream.maxDurationMs = m_streamLimitMs;
+    QPointer<ChatCall> owner(&call);
+    stream.bytes = [owner](QByteArrayView bytes, int httpStatus) {
+        if (!owner)
+            return false;
+        if (!owner->m_stream)
+            owner->m_stream.emplace(httpStatus, owner->m_model);
+        const ThinkingFilter::Output out = owner->m_stream->feed(bytes);
+        // Out of the reply's signal: whoever reads the text may cancel.
+        if (out.restart || !out.text.isEmpty()) {
+            QMetaObject::invokeMethod(
+                owner.data(),
+                [owner, out] {
+                    if (owner && !owner->hasEnded())
+                        Q_EMIT owner->textArrived(out.text, out.restart);
+                },
+                Qt::QueuedConnection);
+        }
+        return !owner->m_stream->ended();
+    };
+    return stream;
+}
+
+void APIClient::streamEnded(ChatCall &call, const Result<QByteArray> &body)
+{
+    const ThinkingFilter::Output last = call.m_stream->finish();
+    if (last.restart || !last.text.isEmpty())
+        Q_EMIT call.textArrived(last.text, last.restart);
+    if (!body) {
+        // The transfer failed, or the reply ran over its size or time. The
+        // transport says "cancelled" of its own timeout: for a stream, that is silence.
+        const bool silent = body.error().domain == GenerationErrors::networkDomain()
+                            && body.error().code == int(QNetworkReply::OperationCanceledError);
+        call.end(std::nullopt, silent ? GenerationErrors::silence(m_transferTimeoutMs) : body.error());
+        return;
+    }
+    Result<ReplyReading::Answer> reply = call.m_stream->result();
+    if (reply)
+        reply = ReplyReading::complete(reply.value());
+    if (reply)
+        call.end(reply.value().text, std::nullopt);
+    else
+        call.end(std::nullopt, reply.error());
 }
 
 void APIClient::replied(ChatCall &call, const Result<QByteArray> &body, const ChatExchange::Head &head)
 {
+    if (call.m_stream) // once a stream flows, what it brought is the answer: no second try
+        return streamEnded(call, body);
     const bool busy = body ? BusyRetry::isBusyStatus(head.httpStatus)
                            : body.error().domain == GenerationErrors::networkDomain()
                                  && BusyRetry::isRefusedBeforeReply(body.error().code, head.httpStatus);

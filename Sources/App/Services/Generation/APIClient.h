@@ -25,6 +25,14 @@ class Scheduler;
 // (BusyRetry), and while one request waits, the others (the batch command's
 // workers under --jobs) wait with it.
 //
+// The user's own service, and the app's when the configuration's
+// "stream_replies" says "true", is asked to stream its reply ("stream": true,
+// nothing else changes): the text then arrives piece by piece
+// (ChatCall::textArrived), read by the same rules (ReplyStream); a server
+// that answers with a whole document anyway is read as one. While a stream
+// flows, silence between its bytes is held to the transfer timeout and the
+// whole of it to MaxStreamMs.
+//
 // Completions belong to the client: destroying it aborts the requests still in
 // flight and drops their completions (including a failure already queued), so
 // a completion never runs after whoever owns the client has gone.
@@ -33,13 +41,16 @@ class APIClient : public QObject
     Q_OBJECT
 public:
     // Exactly one of the two is present. Called once, on the main thread,
-    // never inside sendChatRequest itself.
+    // never inside sendChatRequest itself. For a streamed reply the text is
+    // the whole of it, as the model wrote it.
     using Completion = ChatCall::Completion;
 
     // Larger reply bodies are a failure, not a memory exhaustion.
     static constexpr qint64 MaxReplyBytes = 16 * 1024 * 1024;
     // A transfer that stalls this long fails, whatever the manager's own timeout.
     static constexpr int DefaultTransferTimeoutMs = 60000;
+    // A streamed reply still running after this long fails.
+    static constexpr qint64 MaxStreamMs = 10 * 60 * 1000;
 
     APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, Scheduler &scheduler,
               QString localKey, QObject *parent = nullptr);
@@ -55,6 +66,8 @@ public:
 
     // The model the next request names: the user's, else the configuration's.
     [[nodiscard]] QString requestModel() const;
+    // Whether the next request asks for a streamed reply.
+    [[nodiscard]] bool streamsReplies() const;
 
     // "No data": the reply had no choice.
     static Error noDataError();
@@ -62,6 +75,7 @@ public:
     // For tests that play a stalled service without waiting a minute.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     [[nodiscard]] int transferTimeout() const { return m_transferTimeoutMs; }
+    void setStreamTimeLimit(qint64 milliseconds) { m_streamLimitMs = milliseconds; }
 
     // The pause after a busy answer, shared by every request of this client.
     [[nodiscard]] const ServicePause &pause() const { return m_pause; }
@@ -73,11 +87,14 @@ private:
     void tryWhenFree(ChatCall &call, qint64 ownWaitMs);
     void send(ChatCall &call);
     void replied(ChatCall &call, const Result<QByteArray> &body, const ChatExchange::Head &head);
+    [[nodiscard]] ChatExchange::Stream streamFor(ChatCall &call) const;
+    void streamEnded(ChatCall &call, const Result<QByteArray> &body);
 
     RemoteConfigManager &m_remoteConfig;
     QNetworkAccessManager &m_network;
     QString m_localKey;
     CaptionServiceSettings *m_userService = nullptr;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    qint64 m_streamLimitMs = MaxStreamMs;
     ServicePause m_pause;
 };

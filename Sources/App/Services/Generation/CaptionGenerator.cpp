@@ -3,6 +3,8 @@
 #include "Bases/Saturating.h"
 #include "Services/App/AppRouter.h"
 #include "Services/Generation/APIClient.h"
+#include "Services/Generation/CaptionStream.h"
+#include "Services/Generation/ChatCall.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/Generation/ReplyReading.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
@@ -190,35 +192,73 @@ QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QL
 
 // --- Generation ---
 
+// One generation in flight.
+struct CaptionGenerator::Running
+{
+    QString model;
+    Completion completion;
+    Progress progress;
+    CaptionStream stream; // a streamed reply's captions so far
+};
+
 ChatCall *CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
-                                     const QList<JpegDataUrl> &photoLinks, Completion completion)
+                                     const QList<JpegDataUrl> &photoLinks, Completion completion, Progress progress)
 {
     const QString prompt = composeUserPrompt(contextText, options);
     Console::line(QStringLiteral("User Prompt ====> ") + prompt);
 
-    const QString model = m_apiClient.requestModel();
+    auto running = std::make_shared<Running>();
+    running->model = m_apiClient.requestModel();
+    running->completion = std::move(completion);
+    running->progress = std::move(progress);
     QPointer<CaptionGenerator> self(this);
-    return m_apiClient.sendChatRequest(userContent(prompt, photoLinks),
-                                [self, model, completion](const std::optional<QString> &text,
-                                                          const std::optional<Error> &error) {
-                                    if (self)
-                                        self->handleReply(text, error, model, completion);
-                                });
+    ChatCall *call = m_apiClient.sendChatRequest(
+        userContent(prompt, photoLinks),
+        [self, running](const std::optional<QString> &text, const std::optional<Error> &error) {
+            if (self)
+                self->handleReply(*running, text, error);
+        });
+    if (call) {
+        connect(call, &ChatCall::textArrived, this,
+                [this, running](const QString &text, bool restart) { takeText(*running, text, restart); });
+    }
+    return call;
 }
 
-void CaptionGenerator::handleReply(const std::optional<QString> &text, const std::optional<Error> &error,
-                                   const QString &model, const Completion &completion)
+void CaptionGenerator::takeText(Running &running, const QString &text, bool restart)
 {
+    const bool had = !running.stream.captions().isEmpty();
+    if (restart)
+        running.stream.restart();
+    const QList<DescriptionItem> arrived = running.stream.feed(text);
+    if (running.progress && (!arrived.isEmpty() || (restart && had)))
+        running.progress(ResponseData{running.stream.captions()});
+}
+
+void CaptionGenerator::handleReply(const Running &running, const std::optional<QString> &text,
+                                   const std::optional<Error> &error)
+{
+    const ResponseData streamed{running.stream.captions()};
     GenerationOutcome outcome;
-    outcome.model = model;
+    outcome.model = running.model;
     if (!text) {
+        const bool cancelled = error && *error == GenerationErrors::cancelled();
+        if (!streamed.data.isEmpty()) {
+            // The captions shown while it was written stand, however it ended.
+            if (cancelled)
+                outcome.stoppedByUser = true;
+            else
+                outcome.error = GenerationErrors::endedEarly(streamed.data.size(), *error);
+            deliverCaptions(running, outcome, streamed);
+            return;
+        }
         // A refusal or a cut-off answer is the service's answer, just not captions.
         const bool answered = error && error->domain == GenerationErrors::replyDomain();
         outcome.status = answered ? GenerationOutcome::Status::undecodable : GenerationOutcome::Status::serviceFailed;
-        if (error && *error == GenerationErrors::cancelled())
+        if (cancelled)
             outcome.status = GenerationOutcome::Status::cancelled;
         outcome.error = error;
-        completion(outcome);
+        running.completion(outcome);
         return;
     }
     // Nothing but thinking, or nothing at all, is no caption list either.
@@ -227,15 +267,26 @@ void CaptionGenerator::handleReply(const std::optional<QString> &text, const std
                                     : ResponseData::decodeContent(*text);
     if (data.ok() && data.value().data.isEmpty())
         data = GenerationErrors::noCaptions();
+    if (!data.ok() && !streamed.data.isEmpty()) {
+        // The captions shown while it was written stand; the rest would not read.
+        outcome.error = GenerationErrors::endedEarly(streamed.data.size(), data.error());
+        deliverCaptions(running, outcome, streamed);
+        return;
+    }
     if (!data.ok()) {
         outcome.status = GenerationOutcome::Status::undecodable; // not counted
         outcome.error = data.error();
-        completion(outcome);
+        running.completion(outcome);
         return;
     }
+    deliverCaptions(running, outcome, data.value());
+}
+
+void CaptionGenerator::deliverCaptions(const Running &running, GenerationOutcome outcome, const ResponseData &captions)
+{
     m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
     m_modelManager.updateUsageLeft();
     outcome.status = GenerationOutcome::Status::captions;
-    outcome.captions = data.value();
-    completion(outcome);
+    outcome.captions = captions;
+    running.completion(outcome);
 }

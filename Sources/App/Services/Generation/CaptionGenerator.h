@@ -24,11 +24,14 @@ struct GenerationOutcome
         serviceFailed, // no usable answer: transport, HTTP status, the service's error, reply document
         undecodable,   // the service answered without a caption list: prose, a refusal,
                        // a reply cut off, or an empty list
-        cancelled,     // the caller gave up (ChatCall::cancel); nothing to show
+        cancelled,     // the caller gave up (ChatCall::cancel) before any caption; not counted
     };
     Status status = Status::serviceFailed;
     ResponseData captions;
-    std::optional<Error> error; // with serviceFailed and undecodable
+    // With serviceFailed, undecodable and cancelled: why. With captions: a
+    // streamed reply stopped after these arrived (GenerationErrors::endedEarly).
+    std::optional<Error> error;
+    bool stoppedByUser = false; // captions: cancelled after these arrived
     QString model;              // the model the request named
 
     [[nodiscard]] bool ok() const { return status == Status::captions; }
@@ -45,6 +48,10 @@ class CaptionGenerator : public QObject
 public:
     enum class OptionKind { length, tone, audience };
     using Completion = std::function<void(const GenerationOutcome &)>;
+    // The captions of a streamed reply so far, each handed over once its
+    // object is whole (the list only grows, except when the text so far
+    // turns out to have been the model's thinking: then it starts again).
+    using Progress = std::function<void(const ResponseData &soFar)>;
 
     CaptionGenerator(UserDefaultService &userDefault, RemoteConfigManager &remoteConfig, ModelManager &modelManager,
                      NetworkTimeService &networkTime, APIClient &apiClient, QObject *parent = nullptr);
@@ -78,14 +85,19 @@ public:
     // counts the generation (once, however often a busy service was tried).
     // The outcome arrives later, on this thread, never inside this call, and
     // not at all once this object is gone. The call tells of a busy service's
-    // waits and can be cancelled; it goes away when it ends.
+    // waits and can be cancelled; it goes away when it ends. A streamed
+    // reply's captions reach `progress` as they are written; the outcome's
+    // captions are the reply's as a whole, or what had arrived when it stopped
+    // early or was cancelled (then counted too).
     ChatCall *generate(const QString &contextText, const CaptionOptionModel &options,
-                       const QList<JpegDataUrl> &photoLinks, Completion completion);
+                       const QList<JpegDataUrl> &photoLinks, Completion completion, Progress progress = {});
 
 private:
     void applyRefresh(const Result<qint64> &answer, const std::function<void(bool)> &completion);
-    void handleReply(const std::optional<QString> &text, const std::optional<Error> &error, const QString &model,
-                     const Completion &completion);
+    struct Running;
+    void takeText(Running &running, const QString &text, bool restart);
+    void handleReply(const Running &running, const std::optional<QString> &text, const std::optional<Error> &error);
+    void deliverCaptions(const Running &running, GenerationOutcome outcome, const ResponseData &captions);
 
     UserDefaultService &m_userDefault;
     RemoteConfigManager &m_remoteConfig;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/Generation/BusyRetry.h"
+#include "Services/Generation/ReplyStream.h"
 #include "Services/Support/Error.h"
 
 #include <QByteArray>
@@ -34,6 +35,10 @@ Q_SIGNALS:
     // The service is busy: the next try goes out in `seconds` (rounded up),
     // unless the call is cancelled first.
     void busy(int seconds);
+    // A streamed reply's text as it arrives: the first choice's content with
+    // the model's thinking out, piece by piece; `restart`: drop what came
+    // before (it was thinking). From the event loop, before the call ends.
+    void textArrived(const QString &text, bool restart);
 
 private:
     friend class APIClient;
@@ -48,6 +53,8 @@ private:
     QByteArray m_body;
     QString m_model;
     BusyRetry m_retry;
+    bool m_streamAsked = false;
+    std::optional<ReplyStream> m_stream; // once the reply turned out to be one
     QPointer<ChatExchange> m_exchange;
     bool m_ended = false;
 };

@@ -4,6 +4,9 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -23,10 +26,16 @@ bool isTransportFailure(const QNetworkReply &reply)
 } // namespace
 
 ChatExchange::ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *owner)
+    : ChatExchange(reply, maxBytes, std::move(done), owner, Stream())
+{
+}
+
+ChatExchange::ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QObject *owner, Stream stream)
     : QObject(owner)
     , m_reply(reply)
     , m_maxBytes(maxBytes)
     , m_done(std::move(done))
+    , m_stream(std::move(stream))
 {
     connect(reply, &QNetworkReply::metaDataChanged, this, &ChatExchange::checkDeclaredLength);
     connect(reply, &QIODevice::readyRead, this, &ChatExchange::readAvailable);
@@ -36,6 +45,14 @@ ChatExchange::ChatExchange(QNetworkReply *reply, qint64 maxBytes, Done done, QOb
     // Some replies (an unsupported scheme, for one) may be over before anyone listens.
     if (reply->isFinished())
         QMetaObject::invokeMethod(this, &ChatExchange::finishReply, Qt::QueuedConnection);
+    if (m_stream.bytes && m_stream.maxDurationMs > 0) {
+        // Silence is the transfer timeout's; this bounds a stream that never stops.
+        auto *deadline = new QTimer(this);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this,
+                [this] { end(GenerationErrors::replyTooLong(m_stream.maxDurationMs)); });
+        deadline->start(int(std::min<qint64>(m_stream.maxDurationMs, std::numeric_limits<int>::max())));
+    }
 }
 
 ChatExchange::~ChatExchange()
@@ -58,6 +75,16 @@ void ChatExchange::release()
 
 void ChatExchange::checkDeclaredLength()
 {
+    if (m_stream.bytes && m_streamed < 0
+        && m_reply->header(QNetworkRequest::ContentTypeHeader)
+               .toString()
+               .startsWith(QLatin1String("text/event-stream"), Qt::CaseInsensitive)) {
+        m_streamed = 0;
+        m_head.httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!m_stream.bytes({}, m_head.httpStatus))
+            end(QByteArray());
+        return;
+    }
     bool known = false;
     const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && declared > m_maxBytes) {
@@ -70,6 +97,15 @@ void ChatExchange::checkDeclaredLength()
 
 void ChatExchange::readAvailable()
 {
+    if (m_streamed >= 0) {
+        const QByteArray bytes = m_reply->readAll();
+        m_streamed += bytes.size();
+        if (m_streamed > m_maxBytes)
+            end(GenerationErrors::replyTooLarge(m_maxBytes));
+        else if (!bytes.isEmpty() && !m_stream.bytes(bytes, m_head.httpStatus))
+            end(QByteArray());
+        return;
+    }
     // Read as the bytes arrive, so that the reply's own buffer never holds more
     // than one chunk and a body without a declared length is capped as well.
     m_body.append(m_reply->readAll());
@@ -92,7 +128,7 @@ void ChatExchange::finishReply()
     }
     readAvailable();
     if (!m_ended)
-        end(std::exchange(m_body, QByteArray()));
+        end(std::exchange(m_body, QByteArray())); // empty for a stream: its bytes went as they came
 }
 
 void ChatExchange::replyDestroyed()

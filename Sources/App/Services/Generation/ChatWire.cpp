@@ -135,6 +135,10 @@ Result<QByteArray> encode(const AIRequest &request)
     w.key(QLatin1StringView("type"));
     w.string(request.response_format.type);
     w.endObject();
+    if (request.stream) {
+        w.key(QLatin1StringView("stream"));
+        w.boolean(true);
+    }
     w.endObject();
     if (!w.ok())
         return GenerationErrors::encoding(w.error());

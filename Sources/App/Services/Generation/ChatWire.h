@@ -77,13 +77,17 @@ struct AIRequest
     QString model;
     QList<Message> messages;
     ResponseFormat response_format;
+    // Asks for the reply as Server-Sent Events; written only when true, so
+    // a request that does not stream is the same bytes as before streaming.
+    bool stream = false;
 };
 
 // Wire strings of the enumerations.
 QString wireString(ContentType type);
 QString wireString(MessageType type);
 
-// Compact UTF-8 JSON, members in the order model, messages, response_format.
+// Compact UTF-8 JSON, members in the order model, messages, response_format
+// (and stream, when asked).
 Result<QByteArray> encode(const AIRequest &request);
 
 // --- Reply -------------------------------------------------------------------

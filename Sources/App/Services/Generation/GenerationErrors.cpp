@@ -55,6 +55,32 @@ Error GenerationErrors::replyTooLarge(qint64 limit)
     return Error::app(QStringLiteral("The service's reply is larger than %1 bytes").arg(limit));
 }
 
+Error GenerationErrors::replyTooLong(qint64 limitMs)
+{
+    return Error::app(QStringLiteral("The service was still writing its reply after %1 s").arg(limitMs / 1000));
+}
+
+Error GenerationErrors::silence(qint64 limitMs)
+{
+    return Error{networkDomain(), int(QNetworkReply::OperationCanceledError),
+                 QStringLiteral("The service sent nothing for %1 s").arg(double(limitMs) / 1000.0)};
+}
+
+Error GenerationErrors::streamCut()
+{
+    return Error{networkDomain(), int(QNetworkReply::RemoteHostClosedError),
+                 QStringLiteral("The service's reply stopped before its end")};
+}
+
+Error GenerationErrors::endedEarly(qsizetype captions, const Error &reason)
+{
+    const QString words = captions == 1
+                              ? QStringLiteral("The reply stopped after 1 caption: %1").arg(reason.description)
+                              : QStringLiteral("The reply stopped after %1 captions: %2")
+                                    .arg(QString::number(captions), reason.description);
+    return Error{reason.domain, reason.code, words};
+}
+
 QString GenerationErrors::httpDomain()
 {
     return QStringLiteral("HTTP");

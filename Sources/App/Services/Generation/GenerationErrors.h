@@ -27,6 +27,18 @@ namespace GenerationErrors {
 [[nodiscard]] Error replyLost();
 [[nodiscard]] Error invalidEndpoint();
 [[nodiscard]] Error replyTooLarge(qint64 limit);
+// A streamed reply still being written when its time was up (the cap on the
+// whole reply; silence has the transfer timeout).
+[[nodiscard]] Error replyTooLong(qint64 limitMs);
+// Domain "Network", as the transport's own: a streamed reply went silent for
+// longer than the transfer timeout.
+[[nodiscard]] Error silence(qint64 limitMs);
+// Domain "Network": a streamed reply ended (the connection closed in good
+// order) before its [DONE] or a finish reason.
+[[nodiscard]] Error streamCut();
+// Captions arrived, then the reply stopped for this reason: what the user
+// reads beside the captions that did.
+[[nodiscard]] Error endedEarly(qsizetype captions, const Error &reason);
 // "No data": the reply had no choice.
 [[nodiscard]] Error noData();
 // Domain "HTTP", the status as the code: the service refused the request and

@@ -34,35 +34,44 @@ ChatCall *HomeViewModel::generateCaptions(const QString &contextText, const QLis
     return generateCaptions(GenerationRequest{contextText, userDefault.captionOption.get(), photos}, std::move(completion));
 }
 
-ChatCall *HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion)
+ChatCall *HomeViewModel::generateCaptions(const GenerationRequest &request, GenerationCompletion completion,
+                                          CaptionGenerator::Progress progress)
 {
     QList<JpegDataUrl> links;
     links.reserve(request.photos.size());
     for (const PhotoModel &photo : request.photos)
         links.append(photo.link);
     QPointer<HomeViewModel> self(this);
-    return m_generator.generate(request.context, request.options, links,
-                         [self, completion, request](const GenerationOutcome &outcome) {
-                             if (!self)
-                                 return;
-                             switch (outcome.status) {
-                             case GenerationOutcome::Status::captions:
-                                 self->m_historyIdOfLast = std::nullopt;
-                                 if (HistoryRecorder *history = self->m_history ? self->m_history() : nullptr)
-                                     self->m_historyIdOfLast = history->record(request.context, request.options,
-                                                                               request.photos, outcome.captions,
-                                                                               outcome.model);
-                                 completion(outcome.captions);
-                                 return;
-                             case GenerationOutcome::Status::undecodable:
-                             case GenerationOutcome::Status::cancelled: completion(*outcome.error); return;
-                             case GenerationOutcome::Status::serviceFailed:
-                                 // The client's own error is not passed on: the user sees one message for all,
-                                 // except where the request was sent: that is theirs to act on.
-                                 if (outcome.error && outcome.error->domain == GenerationErrors::redirectDomain())
-                                     return completion(*outcome.error);
-                                 completion(generateError());
-                                 return;
-                             }
-                         });
+    return m_generator.generate(
+        request.context, request.options, links,
+        [self, completion, request](const GenerationOutcome &outcome) {
+            if (self)
+                self->finishGeneration(request, outcome, completion);
+        },
+        std::move(progress));
+}
+
+void HomeViewModel::finishGeneration(const GenerationRequest &request, const GenerationOutcome &outcome,
+                                     const GenerationCompletion &completion)
+{
+    switch (outcome.status) {
+    case GenerationOutcome::Status::captions:
+        // Saved with what arrived, however the reply ended.
+        m_historyIdOfLast = std::nullopt;
+        m_endedEarlyOfLast = outcome.error;
+        if (HistoryRecorder *history = m_history ? m_history() : nullptr)
+            m_historyIdOfLast =
+                history->record(request.context, request.options, request.photos, outcome.captions, outcome.model);
+        completion(outcome.captions);
+        return;
+    case GenerationOutcome::Status::undecodable:
+    case GenerationOutcome::Status::cancelled: completion(*outcome.error); return;
+    case GenerationOutcome::Status::serviceFailed:
+        // The client's own error is not passed on: the user sees one message for all,
+        // except where the request was sent: that is theirs to act on.
+        if (outcome.error && outcome.error->domain == GenerationErrors::redirectDomain())
+            return completion(*outcome.error);
+        completion(generateError());
+        return;
+    }
 }

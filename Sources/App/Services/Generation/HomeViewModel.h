@@ -65,8 +65,16 @@ public:
                                GenerationCompletion completion);
     // The same with the request's own options. Captions that arrive are saved
     // to the history first (when there is one); historyIdOfLast() tells where.
-    ChatCall *generateCaptions(const GenerationRequest &request, GenerationCompletion completion);
+    // A streamed reply's captions reach `progress` as they are written; the
+    // completion then has the reply's captions, or what had arrived when it
+    // stopped early (endedEarlyOfLast() says why) or was cancelled.
+    ChatCall *generateCaptions(const GenerationRequest &request, GenerationCompletion completion,
+                               CaptionGenerator::Progress progress = {});
     [[nodiscard]] std::optional<qint64> historyIdOfLast() const { return m_historyIdOfLast; }
+    // Why the last captions delivered are fewer than the reply was to hold
+    // (a stream that stopped after them); nothing when it ended as it should
+    // or the user stopped it.
+    [[nodiscard]] std::optional<Error> endedEarlyOfLast() const { return m_endedEarlyOfLast; }
     // The history, found when the first captions arrive (not at start-up).
     void setHistory(std::function<HistoryRecorder *()> recorder) { m_history = std::move(recorder); }
     // What every failure of the service client is reported as.
@@ -75,7 +83,11 @@ public:
     UserDefaultService &userDefault;
 
 private:
+    void finishGeneration(const GenerationRequest &request, const GenerationOutcome &outcome,
+                          const GenerationCompletion &completion);
+
     CaptionGenerator &m_generator;
     std::function<HistoryRecorder *()> m_history;
     std::optional<qint64> m_historyIdOfLast;
+    std::optional<Error> m_endedEarlyOfLast;
 };

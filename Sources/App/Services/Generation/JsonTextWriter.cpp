@@ -140,6 +140,14 @@ void JsonTextWriter::endArray()
     put(']');
 }
 
+void JsonTextWriter::boolean(bool value)
+{
+    beginValue();
+    const QByteArrayView text = value ? QByteArrayView("true") : QByteArrayView("false");
+    char *out = reserve(text.size());
+    commit(std::copy(text.begin(), text.end(), out));
+}
+
 void JsonTextWriter::key(QLatin1StringView name)
 {
     // Member names are our own ASCII identifiers: nothing to escape.

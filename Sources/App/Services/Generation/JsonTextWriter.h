@@ -28,6 +28,7 @@ public:
     // A string given as its JSON text, already escaped (a JpegDataUrl's):
     // copied as it stands, between quotes.
     void escapedString(QByteArrayView jsonText);
+    void boolean(bool value);
 
     [[nodiscard]] bool ok() const { return m_error.isEmpty(); }
     [[nodiscard]] const QString &error() const { return m_error; }

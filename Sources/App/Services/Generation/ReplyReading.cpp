@@ -19,10 +19,7 @@ bool isSuccess(int httpStatus)
     return httpStatus == 0 || (httpStatus >= 200 && httpStatus < 300);
 }
 
-QString shortened(const QString &message)
-{
-    return message.trimmed().left(MaxMessageChars);
-}
+using ReplyReading::shortened;
 
 // {"message":…} or "…": the words of an error member.
 std::optional<QString> errorWords(const QJsonValue &error)
@@ -68,6 +65,11 @@ Result<QJsonObject> parseObject(const QByteArray &body)
 } // namespace
 
 namespace ReplyReading {
+
+QString shortened(const QString &message)
+{
+    return message.trimmed().left(MaxMessageChars);
+}
 
 QString withoutThinking(const QString &text)
 {

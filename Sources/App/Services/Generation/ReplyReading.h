@@ -47,6 +47,8 @@ struct MessageText
 // What a refused request's body says: its error, or a bare top-level
 // "message"; empty when it says nothing readable.
 [[nodiscard]] QString serviceMessage(const QByteArray &body);
+// A service's words as they are shown and printed: trimmed, and long pages cut.
+[[nodiscard]] QString shortened(const QString &message);
 
 struct Answer
 {

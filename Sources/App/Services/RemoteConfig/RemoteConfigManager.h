@@ -25,6 +25,9 @@ public:
     // The networks' rules ("network_limits"): the bundled table until a
     // configuration that carries its own is read.
     virtual ValueRelay<QList<CaptionLength::Network>> &networkLimitsPublisher() = 0;
+    // "stream_replies": whether requests to the app's service ask for a
+    // streamed reply (false unless the deployment says "true").
+    virtual ValueRelay<bool> &streamRepliesPublisher() = 0;
     // True after each complete read.
     virtual ValueRelay<bool> &didGetConfigPublisher() = 0;
 };

@@ -107,6 +107,9 @@ void RemoteConfigManagerImpl::readConfig()
     m_isUsingLocalKey.accept(usingLocalKey);
     Console::line(QStringLiteral("RC API CONFIG 3: ") + (usingLocalKey ? QStringLiteral("true") : QStringLiteral("false")));
 
+    // No line of its own: the console's lines are a fixed sequence.
+    m_streamReplies.accept(m_remoteConfig.boolValue(QStringLiteral("stream_replies")));
+
     if (!readJsonKeys())
         return;
     m_didGetConfig.accept(true);

@@ -35,6 +35,7 @@ public:
     ValueRelay<QString> &serverModelPublisher() override { return m_serverModel; }
     ValueRelay<UsageConfigModel> &usageConfigPublisher() override { return m_usageConfig; }
     ValueRelay<QList<CaptionLength::Network>> &networkLimitsPublisher() override { return m_networkLimits; }
+    ValueRelay<bool> &streamRepliesPublisher() override { return m_streamReplies; }
     ValueRelay<bool> &didGetConfigPublisher() override { return m_didGetConfig; }
 
     // A key shown in the console: never in the clear, only its length.
@@ -66,5 +67,6 @@ private:
     ValueRelay<QString> m_serverModel;
     ValueRelay<UsageConfigModel> m_usageConfig;
     ValueRelay<QList<CaptionLength::Network>> m_networkLimits;
+    ValueRelay<bool> m_streamReplies{false};
     ValueRelay<bool> m_didGetConfig{false};
 };
