@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 #include <csignal>
 
 namespace {
@@ -67,6 +68,7 @@ class TestCommandLine : public QObject
     SntpResponder m_time;
     QString m_home;
     QString m_photoA, m_photoB, m_broken, m_huge;
+    const QString OwnPath = QStringLiteral("/own/v1/chat/completions");
 
     [[nodiscard]] QString settingsPath() const { return m_home + QStringLiteral("/config/Quillora/preferences.conf"); }
 
@@ -109,6 +111,13 @@ class TestCommandLine : public QObject
         return result;
     }
     Run run(const QStringList &arguments) { return run(arguments, environment()); }
+
+    // The endpoint typed into the app's service screen, as the app stores it.
+    void useOwnService(const QUrl &endpoint)
+    {
+        UserDefaultService store(settingsPath());
+        store.serviceEndpoint.set(endpoint.toString());
+    }
 
     qint64 storedCount()
     {
@@ -393,8 +402,9 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), 0);
     }
 
-    // Each reply shape of real servers: the captions on stdout, or the exit
-    // code and the failure's line on stderr; counted only with captions.
+    // Each reply shape of real servers, from a service the user set in the
+    // app (a local server, most often): the captions on stdout, or the exit
+    // code and the failure's line on stderr; never counted.
     void repliesOfRealServers_data()
     {
         QTest::addColumn<ServerReplyCase>("shape");
@@ -405,10 +415,12 @@ private Q_SLOTS:
     void repliesOfRealServers()
     {
         QFETCH(ServerReplyCase, shape);
+        useOwnService(m_chat.url(OwnPath));
         m_chat.setDefaultReply(shape.reply);
         const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
         QVERIFY2(result.exitCode == shape.exitCode, qPrintable(describe(result)));
         QCOMPARE(m_chat.requestCount(), 1);
+        QCOMPARE(m_chat.requests().first().target, OwnPath.toUtf8());
         if (shape.counted()) {
             const QJsonObject object = QJsonDocument::fromJson(result.out).object();
             QCOMPARE(object[QStringLiteral("captions")].toArray(), QJsonArray::fromStringList(shape.captions));
@@ -417,7 +429,32 @@ private Q_SLOTS:
             const QByteArray line = "quillora caption: " + shape.commandLine.toUtf8() + '\n';
             QVERIFY2(result.err.contains(line), qPrintable(describe(result)));
         }
-        QCOMPARE(storedCount(), shape.counted() ? 1 : 0);
+        QCOMPARE(storedCount(), 0);
+    }
+
+    // No internet: the user's own service on loopback, the network-time port
+    // answering nothing, more photos than the day allows; all captioned.
+    void ownServiceWritesOfflineBeyondTheDailyLimit()
+    {
+        useOwnService(m_chat.url(OwnPath));
+        QUdpSocket silent; // takes the time requests and answers none
+        QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QString::number(silent.localPort()));
+        QStringList arguments{QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
+                              QStringLiteral("jsonl")};
+        const int photos = 7; // the configuration's daily_limit is 5
+        for (int i = 0; i < photos; ++i)
+            arguments << (i % 2 ? m_photoB : m_photoA);
+        const Run result = run(arguments, env, 60000);
+        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QCOMPARE(m_chat.requestCount(), photos);
+        const QList<QByteArray> lines = result.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), photos);
+        for (const QByteArray &line : lines)
+            QCOMPARE(QJsonDocument::fromJson(line).object()[QStringLiteral("captions")].toArray().size(), 2);
+        QVERIFY(!silent.hasPendingDatagrams()); // network time was not even asked for
+        QCOMPARE(storedCount(), 0);
     }
 
     // A real wait: the service's Retry-After of one second, kept by the

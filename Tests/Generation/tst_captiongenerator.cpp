@@ -1,3 +1,4 @@
+#include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/CaptionGenerator.h"
 #include "Services/Generation/ChatCall.h"
 #include "Services/Options/ModelManager.h"
@@ -21,6 +22,7 @@ class TestCaptionGenerator : public QObject
     LocalChatServer m_server;
     std::unique_ptr<TestApp> m_app;
     const qint64 m_now = 1'750'000'000;
+    const QString OwnPath = QStringLiteral("/own/v1/chat/completions");
 
     CaptionGenerator &generator() { return m_app->services->captionGenerator(); }
 
@@ -51,24 +53,34 @@ private Q_SLOTS:
 
     void cleanup() { m_app.reset(); }
 
+    // Each shape through the app's own service and through one the user set:
+    // the same captions or words; counted only for the app's service.
     void repliesOfRealServers_data()
     {
         QTest::addColumn<ServerReplyCase>("shape");
-        for (const ServerReplyCase &shape : serverReplyCases())
-            QTest::newRow(qPrintable(shape.name)) << shape;
+        QTest::addColumn<bool>("own");
+        for (const ServerReplyCase &shape : serverReplyCases()) {
+            QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
+            QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
+        }
     }
 
     void repliesOfRealServers()
     {
         QFETCH(ServerReplyCase, shape);
+        QFETCH(bool, own);
+        if (own)
+            QVERIFY(m_app->services->captionService().setEndpoint(m_server.url(OwnPath).toString()));
         m_server.enqueue(shape.reply);
         ConsoleSpy quiet;
         const GenerationOutcome outcome = generate();
         QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requests().first().target, (own ? OwnPath : LocalChatServer::DefaultPath).toUtf8());
         QStringList shown;
         for (const DescriptionItem &item : outcome.captions.data)
             shown << item.describe;
         QCOMPARE(shown, shape.captions);
+        QCOMPARE(outcome.metered, !own);
         if (shape.captions.isEmpty()) {
             QVERIFY(outcome.error);
             QCOMPARE(outcome.error->description, shape.message);
@@ -77,8 +89,42 @@ private Q_SLOTS:
         } else {
             QCOMPARE(outcome.status, GenerationOutcome::Status::captions);
         }
-        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
-        QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), shape.counted() ? 4 : 5);
+        const bool counted = shape.counted() && !own;
+        QCOMPARE(m_app->store().dailyUsage.get().count, counted ? 1 : 0);
+        QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), counted ? 4 : 5);
+    }
+
+    // The allowance bounds the app's own service; the user's own needs
+    // neither the allowance nor network time, and leaves both as they are.
+    void ownServiceNeedsNoAllowanceAndNoNetworkTime()
+    {
+        m_app->store().dailyUsage.set(DailyUsageModel{m_now - 60, 5}); // used up
+        m_app->services->modelManager().updateUsageLeft();
+        m_app->time->setOffline();
+        const auto refresh = [this] {
+            std::optional<bool> answer;
+            generator().requestTimeAndRefresh([&answer](bool ok) { answer = ok; });
+            (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000);
+            return answer;
+        };
+        ConsoleSpy quiet;
+        QCOMPARE(refresh(), std::optional<bool>(false)); // the app's service: no time, no generation
+        QCOMPARE(m_app->time->fetches, 1);
+
+        QVERIFY(m_app->services->captionService().setEndpoint(m_server.url(OwnPath).toString()));
+        QVERIFY(!generator().isMetered());
+        QCOMPARE(refresh(), std::optional<bool>(true));
+        QCOMPARE(m_app->time->fetches, 1); // not asked
+        QVERIFY(generator().checkUsageLeft());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(generate().status, GenerationOutcome::Status::captions);
+        QCOMPARE(m_app->store().dailyUsage.get(), (DailyUsageModel{m_now - 60, 5}));
+
+        m_app->services->captionService().clear(); // back to the app's service: the allowance as before
+        QVERIFY(generator().isMetered());
+        QCOMPARE(refresh(), std::optional<bool>(false));
+        QCOMPARE(m_app->time->fetches, 2);
+        QVERIFY(!generator().checkUsageLeft());
     }
 
     // Tried again after the service's wait: one generation, counted once.

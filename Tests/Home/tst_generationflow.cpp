@@ -1,4 +1,5 @@
 #include "Bases/NavigationController.h"
+#include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/APIClient.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -210,24 +211,31 @@ private Q_SLOTS:
     }
 
     // Each reply shape of real servers, as the home screen shows it: the
-    // captions, or an alert with the words of the failure (a failure of the
-    // app's own service is its one "error generate " message).
+    // captions, or an alert with the words of the failure. The app's own
+    // service fails with its one "error generate " message; a service the
+    // user set says what went wrong, and nothing of it is counted.
     void repliesOfRealServers_data()
     {
         QTest::addColumn<ServerReplyCase>("shape");
-        for (const ServerReplyCase &shape : serverReplyCases())
-            QTest::newRow(qPrintable(shape.name)) << shape;
+        QTest::addColumn<bool>("own");
+        for (const ServerReplyCase &shape : serverReplyCases()) {
+            QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
+            QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
+        }
     }
 
     void repliesOfRealServers()
     {
         QFETCH(ServerReplyCase, shape);
+        QFETCH(bool, own);
         open();
+        if (own)
+            QVERIFY(m_app->services->captionService().setEndpoint(m_server.url().toString()));
         addPhotos(1);
         m_server.enqueue(shape.reply);
         ConsoleSpy quiet;
         generate();
-        QCOMPARE(m_server.requestCount(), 1);
+        QTRY_COMPARE(m_server.requestCount(), 1);
         if (shape.counted()) {
             QTRY_VERIFY(m_home->resultsVisible());
             QCOMPARE(m_home->resultView().captions(), shape.captions);
@@ -235,11 +243,37 @@ private Q_SLOTS:
         } else {
             QTRY_COMPARE(m_app->platform.alerts.size(), 1);
             QCOMPARE(m_app->platform.alerts[0].message,
-                     shape.exitCode == 3 ? QStringLiteral("error generate ") : shape.message);
+                     shape.exitCode == 3 && !own ? QStringLiteral("error generate ") : shape.message);
             QVERIFY(!m_home->resultsVisible()); // no empty results page
         }
-        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
+        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() && !own ? 1 : 0);
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, shape.counted() ? 4 : 5);
+    }
+
+    // The user's own service on a machine without network time, the day's
+    // allowance used up: captions all the same, nothing counted, no time asked.
+    void ownServiceNeedsNoAllowanceAndNoNetworkTime()
+    {
+        open(2);
+        m_app->time->setOffline();
+        m_app->store().dailyUsage.set(DailyUsageModel{m_now - 60, 2});
+        m_app->services->modelManager().updateUsageLeft();
+        QVERIFY(m_app->services->captionService().setEndpoint(m_server.url().toString()));
+        const int fetches = m_app->time->fetches;
+        addPhotos(1);
+        ConsoleSpy quiet;
+        for (int i = 0; i < 3; ++i) {
+            m_server.enqueue(ChatReply::captions({QStringLiteral("Offline %1").arg(i)}));
+            generate();
+            QTRY_VERIFY(m_home->resultsVisible());
+            QCOMPARE(m_home->resultView().captions(), QStringList{QStringLiteral("Offline %1").arg(i)});
+            m_home->closeResultsTapped();
+            m_app->scheduler.advance(1000);
+            QTRY_VERIFY(!m_home->resultsVisible());
+        }
+        QVERIFY(m_app->platform.alerts.isEmpty());
+        QCOMPARE(m_app->time->fetches, fetches);
+        QCOMPARE(m_app->store().dailyUsage.get(), (DailyUsageModel{m_now - 60, 2}));
     }
 
     // A busy service on the home screen: the wait counts down under the

@@ -311,7 +311,8 @@ private Q_SLOTS:
         QCOMPARE(screen.testResult(), QStringLiteral("HTTP 401: Invalid token"));
         QCOMPARE(settings().endpoint(), m_user.url().toString()); // committed by the test
         QCOMPARE(settings().key(), UserKey);
-        QCOMPARE(screen.serviceNote(), QStringLiteral("Captions are written by your own service."));
+        QCOMPARE(screen.serviceNote(),
+                 QStringLiteral("Captions are written by your own service: no daily limit, no network time needed."));
 
         screen.testConnection();
         QTRY_COMPARE(screen.testState(), int(CaptionServiceViewController::Succeeded));

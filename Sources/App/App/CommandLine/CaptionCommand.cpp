@@ -50,7 +50,9 @@ QString captionHelp(const QCommandLineParser &parser)
                           "Writes captions for the photos with the app's caption service, configuration and\n"
                           "daily allowance, and prints them on stdout. One generation for all photos (up to\n"
                           "the configured limit), or with --each one generation per photo. Options not given\n"
-                          "are the app's stored choices. Progress and errors go to stderr.\n\n")
+                          "are the app's stored choices. Progress and errors go to stderr. With a caption\n"
+                          "service of your own set in the app, the daily allowance and network time do not\n"
+                          "apply.\n\n")
            + parser.helpText().section(QLatin1Char('\n'), 2)
            + QStringLiteral("\nFormats:\n"
                             "  text   one caption per line (its own line breaks become spaces, control\n"

@@ -235,6 +235,11 @@ void APIClient::replied(ChatCall &call, const Result<QByteArray> &body, const Ch
         call.end(std::nullopt, text.error());
 }
 
+bool APIClient::usesOwnEndpoint() const
+{
+    return m_userService && !m_userService->endpoint().isEmpty();
+}
+
 QString APIClient::requestModel() const
 {
     if (m_userService) {

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] QString requestModel() const;
     // Whether the next request asks for a streamed reply.
     [[nodiscard]] bool streamsReplies() const;
+    // Whether the next request goes to an endpoint the user set, not to the
+    // app's own service.
+    [[nodiscard]] bool usesOwnEndpoint() const;
 
     // "No data": the reply had no choice.
     static Error noDataError();

@@ -62,6 +62,11 @@ CaptionGenerator::CaptionGenerator(UserDefaultService &userDefault, RemoteConfig
 
 void CaptionGenerator::requestTimeAndRefresh(std::function<void(bool)> completion)
 {
+    if (!isMetered()) {
+        QMetaObject::invokeMethod(
+            this, [completion] { if (completion) completion(true); }, Qt::QueuedConnection);
+        return;
+    }
     QPointer<CaptionGenerator> self(this);
     m_networkTime.requestTime(this, [self, completion](const Result<qint64> &answer) {
         if (self)
@@ -106,7 +111,12 @@ void CaptionGenerator::applyRefresh(const Result<qint64> &answer, const std::fun
 
 bool CaptionGenerator::checkUsageLeft() const
 {
-    return m_modelManager.usageLeftPublisher().value() >= 1;
+    return !isMetered() || m_modelManager.usageLeftPublisher().value() >= 1;
+}
+
+bool CaptionGenerator::isMetered() const
+{
+    return !m_apiClient.usesOwnEndpoint();
 }
 
 // --- Prompt ---
@@ -196,6 +206,7 @@ QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QL
 struct CaptionGenerator::Running
 {
     QString model;
+    bool metered = true;
     Completion completion;
     Progress progress;
     CaptionStream stream; // a streamed reply's captions so far
@@ -209,6 +220,7 @@ ChatCall *CaptionGenerator::generate(const QString &contextText, const CaptionOp
 
     auto running = std::make_shared<Running>();
     running->model = m_apiClient.requestModel();
+    running->metered = isMetered();
     running->completion = std::move(completion);
     running->progress = std::move(progress);
     QPointer<CaptionGenerator> self(this);
@@ -241,6 +253,7 @@ void CaptionGenerator::handleReply(const Running &running, const std::optional<Q
     const ResponseData streamed{running.stream.captions()};
     GenerationOutcome outcome;
     outcome.model = running.model;
+    outcome.metered = running.metered;
     if (!text) {
         const bool cancelled = error && *error == GenerationErrors::cancelled();
         if (!streamed.data.isEmpty()) {
@@ -284,8 +297,10 @@ void CaptionGenerator::handleReply(const Running &running, const std::optional<Q
 
 void CaptionGenerator::deliverCaptions(const Running &running, GenerationOutcome outcome, const ResponseData &captions)
 {
-    m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
-    m_modelManager.updateUsageLeft();
+    if (running.metered) {
+        m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
+        m_modelManager.updateUsageLeft();
+    }
     outcome.status = GenerationOutcome::Status::captions;
     outcome.captions = captions;
     running.completion(outcome);

@@ -33,6 +33,7 @@ struct GenerationOutcome
     std::optional<Error> error;
     bool stoppedByUser = false; // captions: cancelled after these arrived
     QString model;              // the model the request named
+    bool metered = true;        // sent to the app's own service: under the allowance, counted
 
     [[nodiscard]] bool ok() const { return status == Status::captions; }
 };
@@ -42,6 +43,11 @@ struct GenerationOutcome
 // configuration's templates, one chat request carrying every photo, the reply's
 // caption list, and the count of the generation. Holds no state of its own
 // between calls; everything lives in the stored settings and the configuration.
+//
+// The allowance bounds the use of the app's own service (and its key). While
+// the user's own endpoint is in use it does not apply: no network time is
+// asked for, nothing is refused and nothing is counted, so a local server
+// writes captions on a machine without internet.
 class CaptionGenerator : public QObject
 {
     Q_OBJECT
@@ -61,10 +67,14 @@ public:
     // (seconds since 1970, or the error). Runs on the next turn of the event
     // loop; the completion says whether a network time was available.
     void refreshDailyUsage(const Result<qint64> &answer, std::function<void(bool)> completion);
-    // Asks for the network time and refreshes with the answer.
+    // Asks for the network time and refreshes with the answer. With the
+    // user's own endpoint in use, answers true (on the next turn of the event
+    // loop) without asking and without touching the window.
     void requestTimeAndRefresh(std::function<void(bool)> completion = {});
-    // After a refresh: may a generation start?
+    // After a refresh: may a generation start? Always with the user's own endpoint.
     [[nodiscard]] bool checkUsageLeft() const;
+    // Whether the allowance applies now: the app's own service is in use.
+    [[nodiscard]] bool isMetered() const;
 
     // --- Prompt ---
     // The display text of an option for the prompt: the audience's name, or a

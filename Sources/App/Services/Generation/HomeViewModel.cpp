@@ -68,8 +68,9 @@ void HomeViewModel::finishGeneration(const GenerationRequest &request, const Gen
     case GenerationOutcome::Status::cancelled: completion(*outcome.error); return;
     case GenerationOutcome::Status::serviceFailed:
         // The client's own error is not passed on: the user sees one message for all,
-        // except where the request was sent: that is theirs to act on.
-        if (outcome.error && outcome.error->domain == GenerationErrors::redirectDomain())
+        // except where the request was sent: that is theirs to act on, as is
+        // every failure of a service of their own.
+        if (outcome.error && (!outcome.metered || outcome.error->domain == GenerationErrors::redirectDomain()))
             return completion(*outcome.error);
         completion(generateError());
         return;

@@ -56,9 +56,10 @@ public:
     [[nodiscard]] QString composeUserPrompt(const QString &contextText) const;
 
     // --- Generation ---
-    // Generates with the stored options. Every failure of the service client
-    // is reported as generateError(); a reply without a caption list as its
-    // own error, and a cancelled call as GenerationErrors::cancelled(). The
+    // Generates with the stored options. Every failure of the app's own
+    // service is reported as generateError() (a service of the user's own
+    // keeps its own words); a reply without a caption list as its own
+    // error, and a cancelled call as GenerationErrors::cancelled(). The
     // result arrives later, on the main thread. The call tells of a busy
     // service's waits and can be cancelled.
     ChatCall *generateCaptions(const QString &contextText, const QList<PhotoModel> &photos,

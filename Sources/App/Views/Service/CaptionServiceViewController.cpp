@@ -76,7 +76,11 @@ QString CaptionServiceViewController::keyQuestion() const
 QString CaptionServiceViewController::serviceNote() const
 {
     const CaptionServiceSettings &settings = services.captionService();
-    const bool own = !settings.endpoint().isEmpty() || !settings.model().isEmpty() || !settings.key().isEmpty();
+    // The daily allowance bounds the app's own service only: with an endpoint
+    // of the user's, this is where the screens say so.
+    if (!settings.endpoint().isEmpty())
+        return QStringLiteral("Captions are written by your own service: no daily limit, no network time needed.");
+    const bool own = !settings.model().isEmpty() || !settings.key().isEmpty();
     return own ? QStringLiteral("Captions are written by your own service.")
                : QStringLiteral("Captions are written by the app's service.");
 }
