@@ -1,6 +1,6 @@
 #include "Bases/ViewHelpers.h"
 
-#include "Bases/PhoneColumn.h"
+#include "Platform/PhoneColumn.h"
 
 #include <QHash>
 #include <QQmlComponent>

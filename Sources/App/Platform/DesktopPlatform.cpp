@@ -1,10 +1,10 @@
 #include "Platform/DesktopPlatform.h"
 
-#include "Bases/PhoneColumn.h"
 #include "Platform/DBus/ScreenSaverInhibitor.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/Library/LibraryThumbnailProvider.h"
 #include "Platform/Library/PhotoLibraryModel.h"
+#include "Platform/PhoneColumn.h"
 #include "Platform/QmlComponentCheck.h"
 #include "Platform/Widgets/PhotoFileDialog.h"
 #include "Services/Support/Console.h"

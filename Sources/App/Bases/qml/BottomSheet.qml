@@ -30,7 +30,16 @@ Drawer {
     focus: true
     padding: 0
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+    // Qt dims only the strip a bottom drawer spans: the dimming reaches
+    // across the window here, beside the column too.
+    Overlay.modal: Item {
+        Rectangle {
+            x: -parent.x
+            width: sheet.parent ? sheet.parent.width : parent.width
+            height: parent.height
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
+    }
 
     enter: Transition {
         // A spring with damping 0.8: a short overshoot, settled in half a second.

@@ -28,6 +28,8 @@ Window {
         height: parent.height
         // A screen sliding in or out stays inside the column.
         clip: true
+        // Over what a screen lays beside it (WindowDim).
+        z: 1
 
         NavigationHost {
             anchors.fill: parent

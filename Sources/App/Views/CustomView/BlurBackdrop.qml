@@ -7,6 +7,7 @@ import QtQuick
 Item {
     id: backdrop
     property Item sourceItem
+    readonly property color tint: Qt.rgba(24 / 255, 24 / 255, 28 / 255, 0.72)
     readonly property bool blurring: visible && sourceItem !== null && GraphicsInfo.api !== GraphicsInfo.Software
 
     Loader {
@@ -18,7 +19,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(24 / 255, 24 / 255, 28 / 255, 0.72)
+        color: backdrop.tint
     }
     MouseArea { anchors.fill: parent } // the form underneath takes no touches
 }

@@ -249,6 +249,11 @@ BaseScreen {
         visible: root.controller.resultsVisible
         MouseArea { anchors.fill: parent } // the list beneath takes no touches
     }
+    WindowDim {
+        screen: root
+        visible: resultsBackdrop.visible && root.visible
+        color: resultsBackdrop.color
+    }
 
     // The captions in the middle; a window too short for them scrolls them.
     ScrollPage {

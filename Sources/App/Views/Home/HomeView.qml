@@ -225,6 +225,11 @@ BaseScreen {
         visible: root.controller.resultsVisible
         sourceItem: formLayer
     }
+    WindowDim {
+        screen: root
+        visible: bgGenerateView.visible && root.visible
+        color: bgGenerateView.tint
+    }
 
     // The results 70 points above the bottom; a window too short for them
     // (and a little room above) scrolls them instead.
@@ -335,6 +340,7 @@ BaseScreen {
         objectName: "photoDropArea"
         parent: root.Window.contentItem ?? root
         anchors.fill: parent
+        z: 2 // over the column
         enabled: root.visible
         keys: ["text/uri-list"]
         onDropped: (drop) => {

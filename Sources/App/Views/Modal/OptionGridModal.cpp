@@ -1,14 +1,14 @@
 #include "Views/Modal/OptionGridModal.h"
 
 #include "Bases/AlignLeftFlowLayout.h"
-#include "Bases/PhoneColumn.h"
 #include "Bases/Reactive/Throttle.h"
+#include "Platform/PhoneColumn.h"
 #include "Platform/Platform.h"
 #include "Services/AppServices.h"
+#include "Services/Generation/HomeViewModel.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Services/Generation/HomeViewModel.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,13 +1,13 @@
 #include "Views/Root/RootViewController.h"
 
 #include "Bases/NavigationController.h"
-#include "Bases/PhoneColumn.h"
 #include "Bases/Reactive/Scheduler.h"
+#include "Platform/PhoneColumn.h"
 #include "Services/AppServices.h"
+#include "Services/Generation/HomeViewModel.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Views/Home/HomeViewController.h"
-#include "Services/Generation/HomeViewModel.h"
 #include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 
 #include <QPointer>

@@ -5,10 +5,10 @@
 
 // Every screen is laid out for a phone 393 points wide, each length a design
 // point times the width factor k. A desktop window can be far wider: the
-// screens then keep to a centred column no wider than the widest phone the
-// layout is drawn for, and k follows the column, not the window, so text,
-// icons and spacing keep the proportions they have on a phone. The window's
-// background fills the rest.
+// phone's screen is then a centred column of the window no wider than the
+// widest phone the layout is drawn for, and k follows the column, not the
+// window, so text, icons and spacing keep the proportions they have on a
+// phone. The window's background fills the rest.
 namespace PhoneColumn {
 inline constexpr qreal DesignWidth = 393;
 inline constexpr qreal MaxWidth = 430;

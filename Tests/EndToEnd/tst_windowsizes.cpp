@@ -1,0 +1,485 @@
+#include "App/AppDelegate.h"
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/Scheduler.h"
+#include "Image/ImageFixtures.h"
+#include "Platform/DesktopPlatform.h"
+#include "Platform/PhoneColumn.h"
+#include "Services/AppServices.h"
+#include "Services/NetworkTime/SntpClient.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/LayoutAudit.h"
+#include "Support/LocalChatServer.h"
+#include "Support/RealConfigClient.h"
+#include "Support/ScreenItems.h"
+#include "Support/SntpResponder.h"
+#include "Views/History/HistoryViewController.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/HomeViewController.h"
+#include "Views/Logo/LogoViewController.h"
+#include "Views/Service/CaptionServiceViewController.h"
+#include "Views/Setting/SettingViewController.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQmlIncubator>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
+
+// The real window at the sizes people give it: the phone's, the widest
+// phone's, a 768-pixel laptop's share, the minimum, half a 1080p screen and a
+// maximised one (and all of them again at scale factor 2, the same test with
+// QT_SCALE_FACTOR=2). At each size the home screen, each sheet, settings and
+// its screens, the history and the results: every control a user can act on
+// is in sight or scrolls into it and is covered by no other, the screens keep
+// to a column no wider than the widest phone, and a user adds a photo,
+// generates and copies a caption. With QUILLORA_SCREENSHOT_DIR set, the
+// screens are saved per size.
+class TestWindowSizes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    LocalChatServer m_chat;
+    SntpResponder m_sntp;
+    std::unique_ptr<DesktopPlatform> m_platform;
+    MainScheduler m_scheduler;
+    std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<AppDelegate> m_delegate;
+    QSize m_size{393, 852};
+
+    [[nodiscard]] QQuickWindow *window() const { return m_delegate->window(); }
+    [[nodiscard]] NavigationController *navigation() const { return m_delegate->navigation(); }
+    [[nodiscard]] BaseViewController *top() const { return navigation()->topViewController(); }
+    HomeViewController *home() const { return qobject_cast<HomeViewController *>(top()); }
+    QQuickItem *item(const QString &name) const { return ScreenItems::find(window()->contentItem(), name); }
+    [[nodiscard]] QString pictures() const { return m_dir.filePath(QStringLiteral("home/Pictures")); }
+
+    [[nodiscard]] qreal columnWidth() const { return std::min<qreal>(m_size.width(), PhoneColumn::MaxWidth); }
+    [[nodiscard]] QRectF columnArea() const
+    {
+        return QRectF((m_size.width() - columnWidth()) / 2, 0, columnWidth(), m_size.height());
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(500); // transitions and the blur settle
+        QDir().mkpath(dir);
+        const QString scale = window()->devicePixelRatio() > 1 ? QStringLiteral("@%1x").arg(window()->devicePixelRatio()) : QString();
+        QVERIFY(window()->grabWindow().save(
+            QDir(dir).filePath(QStringLiteral("%1-%2x%3%4.png").arg(name).arg(m_size.width()).arg(m_size.height()).arg(scale))));
+    }
+
+    void settle()
+    {
+        QQuickItem *stack = item(QStringLiteral("navigationHost"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(50); // the last frame of the transition is out
+    }
+
+    // Scrolls what the item is on until it is in sight, then taps it.
+    void tap(QQuickItem *target)
+    {
+        QVERIFY(target);
+        LayoutAudit::bringIntoSight(target);
+        QTest::qWait(50);
+        ScreenItems::tap(window(), target);
+    }
+    void tap(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = item(name)) != nullptr, qPrintable(name));
+        tap(target);
+    }
+
+    // Every control of what `root` draws is reachable and clear of the others.
+    void audit(QQuickItem *root, const QString &scene)
+    {
+        QVERIFY2(root, qPrintable(scene));
+        // Lists make their delegates a few at a time: one being made sits
+        // at the list's top until it is done. Audit what is finished.
+        QQmlIncubationController *incubation = qmlEngine(root) ? qmlEngine(root)->incubationController() : nullptr;
+        QTRY_VERIFY(!incubation || incubation->incubatingObjectCount() == 0);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const LayoutAudit::Report report = LayoutAudit::audit(window(), root, columnArea());
+        QVERIFY2(report.checked.size() >= 2, qPrintable(scene + QStringLiteral(": hardly a control found: ") + report.checked.join(", ")));
+        QVERIFY2(report.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(report.problems.join("\n  "))));
+    }
+
+    // The screen on top fills the column: at most the widest phone, centred.
+    void checkColumn(const QString &scene)
+    {
+        QQuickItem *view = top()->view();
+        const QRectF r = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        QVERIFY2(qAbs(r.width() - columnWidth()) < 0.5 && qAbs(r.x() - columnArea().x()) < 0.5 && qAbs(r.height() - m_size.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1: screen at %2,%3 %4x%5").arg(scene).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+
+    // The open sheet: its surface, as wide as the column and under it.
+    QQuickItem *openSheet(const char *objectName)
+    {
+        QObject *sheet = nullptr;
+        if (!QTest::qWaitFor([&] {
+                sheet = window()->findChild<QObject *>(QLatin1String(objectName));
+                return sheet && sheet->property("opened").toBool();
+            }, 5000))
+            return nullptr;
+        auto *content = sheet->property("contentItem").value<QQuickItem *>();
+        QQuickItem *surface = content ? content->parentItem() : nullptr;
+        if (!surface)
+            return nullptr;
+        const QRectF r = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        if (qAbs(r.width() - columnWidth()) > 0.5 || qAbs(r.x() - columnArea().x()) > 0.5 || r.bottom() > m_size.height() + 0.5
+            || r.top() < 0) {
+            qWarning("%s at %g,%g %gx%g", objectName, r.x(), r.y(), r.width(), r.height());
+            return nullptr;
+        }
+        return surface;
+    }
+
+    void closeSheet(const char *objectName)
+    {
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QObject *sheet = window()->findChild<QObject *>(QLatin1String(objectName));
+        QTRY_VERIFY(sheet && !sheet->property("visible").toBool());
+        QTRY_VERIFY(navigation()->presentedViewController() == nullptr);
+    }
+
+    void resizeTo(QSize size)
+    {
+        m_size = size;
+        window()->resize(size);
+        QTRY_COMPARE(window()->size(), size);
+        QTRY_COMPARE(window()->contentItem()->size(), QSizeF(size));
+        QTest::qWait(200);
+    }
+
+    void back()
+    {
+        settle();
+        tap(QStringLiteral("backButton"));
+        settle();
+    }
+
+    QQuickItem *onShownPage(const QString &name) const
+    {
+        QQuickItem *list = item(QStringLiteral("resultCollectionView"));
+        if (!list)
+            return nullptr;
+        for (QQuickItem *candidate : ScreenItems::findAll(list, name)) {
+            const QPointF p = candidate->mapToItem(list, QPointF(0, 0));
+            if (candidate->isVisible() && p.x() >= -0.5 && p.x() < list->width() - 1)
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    void writePicture(const QString &name, QColor colour, int ageSeconds)
+    {
+        QDir().mkpath(pictures());
+        QImage image(900, 600, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = QDir(pictures()).filePath(name);
+        QVERIFY(image.save(path, "JPG", 90));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(m_chat.start());
+        QVERIFY(m_sntp.listen());
+        for (int i = 0; i < 60; ++i)
+            m_sntp.queue(ScriptedReply{QDateTime::fromSecsSinceEpoch(1'760'000'000, Qt::UTC)});
+
+        QFile bundled(QStringLiteral(":/config/default_config.json"));
+        QVERIFY(bundled.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(bundled.readAll()).object();
+        QJsonObject entries = document[QStringLiteral("entries")].toObject();
+        entries[QStringLiteral("api_endpoint")] = m_chat.url().toString();
+        entries[QStringLiteral("rating_config")] = QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})");
+        entries[QStringLiteral("usage_configs")] = QStringLiteral(R"({"daily_limit":100})");
+        document[QStringLiteral("entries")] = entries;
+        const QString config = m_dir.filePath(QStringLiteral("config.json"));
+        QFile out(config);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(document).toJson());
+        out.close();
+
+        const QString homeDir = m_dir.filePath(QStringLiteral("home"));
+        qputenv("HOME", homeDir.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (homeDir + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (homeDir + QStringLiteral("/.cache")).toUtf8());
+        qputenv("XDG_DATA_HOME", (homeDir + QStringLiteral("/.local/share")).toUtf8());
+        QDir().mkpath(homeDir + QStringLiteral("/.config"));
+        QFile dirs(homeDir + QStringLiteral("/.config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+        dirs.close();
+        writePicture(QStringLiteral("harbour.jpg"), QColor(54, 158, 255), 10);
+        writePicture(QStringLiteral("dunes.jpg"), QColor(255, 190, 95), 20);
+
+        m_platform = std::make_unique<DesktopPlatform>(QSizeF(m_size));
+        AppServices::Dependencies deps;
+        deps.platform = m_platform.get();
+        deps.scheduler = &m_scheduler;
+        deps.settingsPath = m_dir.filePath(QStringLiteral("preferences.conf"));
+        deps.dataDir = m_dir.filePath(QStringLiteral("data"));
+        deps.deployment.configUrl = QUrl::fromLocalFile(config);
+        deps.deployment.ntpHost = QStringLiteral("127.0.0.1");
+        deps.deployment.ntpPort = m_sntp.port();
+        deps.makeConfigClient = makeRealConfigClient;
+        deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
+            return std::make_unique<SntpClient>();
+        };
+        m_services = std::make_unique<AppServices>(std::move(deps));
+        m_services->userDefault().isFirstLaunch.set(false);
+        m_delegate = std::make_unique<AppDelegate>(*m_services, AppDelegate::Options{true, 0, m_size});
+        QVERIFY(m_delegate->didFinishLaunching());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY_WITH_TIMEOUT(home() != nullptr, 10000);
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        settle();
+    }
+
+    // Each test starts on the home screen, whatever the last one left.
+    void init()
+    {
+        if (navigation()->presentedViewController())
+            QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(navigation()->presentedViewController() == nullptr);
+        while (navigation()->viewControllers().size() > 1 && !home())
+            navigation()->popViewController(false);
+        QTRY_VERIFY(home());
+        if (home()->resultsVisible())
+            home()->closeResultsTapped();
+        settle();
+    }
+
+    void cleanupTestCase()
+    {
+        m_delegate.reset();
+        m_services.reset();
+        m_platform.reset();
+    }
+
+    // At the phone's size the screens are where the design puts them, in
+    // points, whatever the scale factor.
+    void thePhoneSizeIsTheDesign()
+    {
+        resizeTo(QSize(393, 852));
+        QVERIFY(home());
+        const bool tall = m_services->isTallScreen();
+        QVERIFY(tall);
+        struct Expected { const char *name; QRectF frame; };
+        const qreal options = 60 + 20 + 116 + 25 + 31 + 80 + 25;
+        const Expected expected[] = {
+            {"hearderView", {0, 0, 393, 60}},
+            {"addPhotoView", {0, 80, 393, 116}},
+            {"bgTextView", {20, 60 + 20 + 116 + 25 + 31, 353, 80}},
+            {"emojiRow", {20, options + 31, 353, 44}},
+            {"languageRow", {20, options + 281, 353, 44}},
+            {"generateButton", {(393 - 240) / 2.0, 852 - 17 - 60, 240, 60}},
+        };
+        for (const Expected &e : expected) {
+            QQuickItem *found = item(QLatin1String(e.name));
+            QVERIFY2(found, e.name);
+            const QRectF r = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+            // Within the half point a centred item is moved to a whole one.
+            QVERIFY2(qAbs(r.x() - e.frame.x()) <= 0.5 && qAbs(r.y() - e.frame.y()) <= 0.5 && qAbs(r.width() - e.frame.width()) < 0.01
+                         && qAbs(r.height() - e.frame.height()) < 0.01,
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(QLatin1String(e.name)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        }
+        // Nothing scrolls at the design size.
+        QCOMPARE(item(QStringLiteral("scrollView"))->property("scrolls").toBool(), false);
+    }
+
+    void everyScreenAtEverySize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QList<QSize> sizes{QSize(393, 852), QSize(430, 932), QSize(393, 600), QSize(360, 560), QSize(960, 1000), QSize(1920, 1080)};
+        // At scale factor 2 the design size, the minimum and a capped column are enough.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            sizes = {QSize(393, 852), QSize(360, 560), QSize(960, 1000)};
+        for (const QSize size : std::as_const(sizes))
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+
+    void everyScreenAtEverySize()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(home());
+        while (!home()->addPhotoView().photos().isEmpty())
+            home()->addPhotoView().deletePhoto(home()->addPhotoView().photos().constFirst().id.toString(QUuid::WithoutBraces));
+        resizeTo(size);
+        settle();
+
+        // Home, empty: the width factor follows the column, not the window.
+        checkColumn(QStringLiteral("home"));
+        QQuickItem *header = item(QStringLiteral("hearderView"));
+        QVERIFY(qAbs(header->height() - 60 * PhoneColumn::scale(size.width())) < 0.5);
+        audit(top()->view(), QStringLiteral("home"));
+        shoot(QStringLiteral("home"));
+
+        // Add: the library sheet, a photo tapped.
+        tap(QStringLiteral("addPhotoCell"));
+        QQuickItem *library = openSheet("photoLibrarySheet");
+        QVERIFY(library);
+        QTRY_VERIFY(item(QStringLiteral("libraryPhoto_harbour.jpg")));
+        audit(library, QStringLiteral("photo library"));
+        shoot(QStringLiteral("sheet-photos"));
+        tap(QStringLiteral("libraryPhoto_harbour.jpg"));
+        QTRY_COMPARE(home()->addPhotoView().photoCount(), 1);
+        QTRY_VERIFY(navigation()->presentedViewController() == nullptr && !library->isVisible());
+        settle();
+        audit(top()->view(), QStringLiteral("home with a photo"));
+
+        // The pickers.
+        const struct { const char *row; const char *shot; } pickers[] = {
+            {"toneRow", "sheet-mood"}, {"audienceRow", "sheet-audience"}, {"languageRow", "sheet-language"}};
+        for (const auto &picker : pickers) {
+            settle();
+            tap(QLatin1String(picker.row));
+            QQuickItem *sheet = openSheet("sheetHost");
+            QVERIFY2(sheet, picker.row);
+            QTRY_VERIFY(navigation()->presentedViewController());
+            audit(sheet, QLatin1String(picker.shot));
+            shoot(QLatin1String(picker.shot));
+            closeSheet("sheetHost");
+        }
+
+        // Generate, then copy the first caption.
+        const QString caption = QStringLiteral("Harbour lights at %1 by %2").arg(size.width()).arg(size.height());
+        m_chat.enqueue(ChatReply::captions({caption, QStringLiteral("Blue hour on the water")}));
+        settle();
+        tap(QStringLiteral("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        QTest::qWait(300);
+        audit(top()->view(), QStringLiteral("results"));
+        shoot(QStringLiteral("results"));
+        QQuickItem *copy = nullptr;
+        QTRY_VERIFY((copy = onShownPage(QStringLiteral("copyTextButton"))) != nullptr);
+        tap(copy);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), caption);
+        tap(QStringLiteral("closeButton"));
+        QTRY_VERIFY(!home()->resultsVisible());
+
+        // Settings, its sheets and screens.
+        settle();
+        tap(QStringLiteral("settingButton"));
+        QTRY_VERIFY(qobject_cast<SettingViewController *>(top()));
+        settle();
+        checkColumn(QStringLiteral("settings"));
+        audit(top()->view(), QStringLiteral("settings"));
+        tap(QStringLiteral("settingRow_2_0"));
+        QQuickItem *share = openSheet("shareSheet");
+        QVERIFY(share);
+        audit(share, QStringLiteral("share sheet"));
+        closeSheet("shareSheet");
+        tap(QStringLiteral("settingRow_2_2"));
+        QQuickItem *page = openSheet("pageSheet");
+        QVERIFY(page);
+        closeSheet("pageSheet");
+        tap(QStringLiteral("settingRow_0_0"));
+        QTRY_VERIFY(qobject_cast<LogoViewController *>(top()));
+        settle();
+        checkColumn(QStringLiteral("app icon"));
+        audit(top()->view(), QStringLiteral("app icon"));
+        back();
+        tap(QStringLiteral("settingRow_3_0"));
+        QTRY_VERIFY(qobject_cast<CaptionServiceViewController *>(top()));
+        settle();
+        checkColumn(QStringLiteral("caption service"));
+        audit(top()->view(), QStringLiteral("caption service"));
+        back();
+        back();
+        QTRY_VERIFY(home());
+
+        // The history, and a saved generation's captions.
+        tap(QStringLiteral("historyButton"));
+        QTRY_VERIFY(qobject_cast<HistoryViewController *>(top()));
+        settle();
+        checkColumn(QStringLiteral("history"));
+        QTRY_VERIFY(item(QStringLiteral("historyRow_0")));
+        QTest::qWait(200);
+        audit(top()->view(), QStringLiteral("history"));
+        tap(QStringLiteral("historyRow_0"));
+        auto *history = qobject_cast<HistoryViewController *>(top());
+        QTRY_VERIFY(history->resultsVisible());
+        QTest::qWait(300);
+        audit(top()->view(), QStringLiteral("history results"));
+        tap(QStringLiteral("closeButton"));
+        QTRY_VERIFY(!history->resultsVisible());
+        back();
+        QTRY_VERIFY(home());
+    }
+
+    // Keyboard users: Tab into a field above the part in sight and the form
+    // scrolls it into sight.
+    void aTabbedFieldScrollsIntoSight()
+    {
+        resizeTo(QSize(393, 600));
+        settle();
+        QQuickItem *form = item(QStringLiteral("scrollView"));
+        QVERIFY(form && form->property("scrolls").toBool());
+        form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+        QQuickItem *field = item(QStringLiteral("textView"));
+        QVERIFY(field);
+        QVERIFY2(LayoutAudit::visibleRect(window(), field).height() < field->height() - 1, "the context box starts out of sight");
+        for (int i = 0; i < 6 && window()->activeFocusItem() != field; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(window()->activeFocusItem(), field);
+        QCOMPARE(LayoutAudit::visibleRect(window(), field).size(), field->size());
+        home()->endEditingRequested();
+    }
+
+    // The app's own pictures are drawn at the screen's device pixels, so they
+    // stay sharp at any scale factor.
+    void artworkIsDrawnAtDevicePixels()
+    {
+        resizeTo(QSize(393, 852));
+        settle();
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        int checked = 0;
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *node) {
+            if (!node->isVisible())
+                return;
+            const QString source = node->property("source").toString();
+            if (node->inherits("QQuickImage") && source.startsWith(QStringLiteral("image://assets/"))) {
+                QTRY_COMPARE(node->property("status").toInt(), 1 /* Image.Ready */);
+                const QSize requested = node->property("sourceSize").toSize();
+                QCOMPARE(requested, QSize(int(std::ceil(node->width() * ratio)), int(std::ceil(node->height() * ratio))));
+                ++checked;
+            }
+            for (QQuickItem *child : node->childItems())
+                visit(child);
+        };
+        visit(window()->contentItem());
+        QVERIFY2(checked >= 5, qPrintable(QString::number(checked)));
+        shoot(QStringLiteral("home-artwork"));
+    }
+};
+
+QTEST_MAIN(TestWindowSizes)
+#include "tst_windowsizes.moc"
