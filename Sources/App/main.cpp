@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
                                    QStringLiteral("ms"), QStringLiteral("4000"));
     QCommandLineOption quitOption(QStringLiteral("quit-after"), QStringLiteral("Quit after <ms> milliseconds."),
                                   QStringLiteral("ms"));
-    QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size, e.g. 393x852."),
+    QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size, e.g. 393x852 (at least 360x560). Without it the window fits the screen, or opens as it was left there."),
                                   QStringLiteral("WxH"), QStringLiteral("393x852"));
     parser.addOptions({screenshotOption, delayOption, quitOption, sizeOption});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A vexlo:// link to open."), QStringLiteral("[url]"));
@@ -140,7 +140,8 @@ int main(int argc, char *argv[])
     AppServices services(std::move(deps));
 
     constexpr int launchHoldMs = 1000; // the launch screen stays this long
-    AppDelegate delegate(services, AppDelegate::Options{true, launchHoldMs, windowSize});
+    // Without --size, the window opens fitted to the screen, or as it was left there.
+    AppDelegate delegate(services, AppDelegate::Options{true, launchHoldMs, windowSize, !parser.isSet(sizeOption)});
 
     // Listening before the launch work, so a second launch meanwhile finds us.
     SingleInstance instance(instanceName);

@@ -1,11 +1,13 @@
 #include "App/AppDelegate.h"
 
+#include "App/WindowKeeper.h"
 #include "Bases/NavigationController.h"
 #include "Bases/AssetImageProvider.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Bases/ShadowImageProvider.h"
 #include "Platform/AfterFirstFrame.h"
 #include "Platform/Platform.h"
+#include "Platform/WindowPlacement.h"
 #include "Services/Analytics/AnalyticService.h"
 #include "Services/AppServices.h"
 #include "Services/Deeplink/BlogsDeeplinkHandler.h"
@@ -36,6 +38,7 @@ AppDelegate::AppDelegate(AppServices &services, Options options, QObject *parent
 
 AppDelegate::~AppDelegate()
 {
+    m_windowKeeper.reset(); // how the window was left, written
     m_launchWrites.reset(); // held writes reach the disk
     // Screens go before the engine that made their views.
     m_navigation.reset();
@@ -60,13 +63,20 @@ bool AppDelegate::didFinishLaunching()
     if (m_options.launchHoldMs > 0)
         QThread::msleep(ulong(m_options.launchHoldMs));
 
-    // 4. The window. The splash's picture is drawn on a worker thread while
-    //    the window's QML loads.
+    // 4. The window, sized for the screen. The splash's picture is drawn on a
+    //    worker thread while the window's QML loads.
+    const QList<WindowPlacement::Screen> screens = WindowPlacement::screens();
+    WindowPlacement::Placement placement{QString(), m_options.windowSize, std::nullopt, false,
+                                         WindowPlacement::minimumSize(screens.isEmpty() ? QRect(QPoint(), m_options.windowSize)
+                                                                                        : screens.first().available)};
+    if (m_options.createWindow && m_options.rememberPlacement)
+        placement = WindowPlacement::choose(screens, m_services.userDefault().windowPlacement.get(),
+                                            WindowPlacement::canPositionWindows());
     if (m_options.createWindow) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         AssetImageProvider::drawAhead(
             QLatin1String(RootViewController::SplashPictureName),
-            RootViewController::splashPictureRequest(m_options.windowSize, screen ? screen->devicePixelRatio() : 1.0));
+            RootViewController::splashPictureRequest(placement.size, screen ? screen->devicePixelRatio() : 1.0));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("photos"), new PhotoThumbnailProvider(m_services.thumbnails()));
@@ -81,8 +91,10 @@ bool AppDelegate::didFinishLaunching()
         m_engine->setInitialProperties({
             {QStringLiteral("navigation"), QVariant::fromValue<QObject *>(m_navigation.get())},
             {QStringLiteral("platform"), QVariant::fromValue<QObject *>(&m_services.platform())},
-            {QStringLiteral("width"), m_options.windowSize.width()},
-            {QStringLiteral("height"), m_options.windowSize.height()},
+            {QStringLiteral("width"), placement.size.width()},
+            {QStringLiteral("height"), placement.size.height()},
+            {QStringLiteral("minimumWidth"), placement.minimum.width()},
+            {QStringLiteral("minimumHeight"), placement.minimum.height()},
         });
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quillora/Main.qml")));
         if (!window())
@@ -91,6 +103,8 @@ bool AppDelegate::didFinishLaunching()
         // size. Sized now, the splash pushed below is laid out (and its
         // picture drawn) once, at the window's size, before the first frame.
         window()->contentItem()->setSize(window()->size());
+        if (m_options.rememberPlacement)
+            m_windowKeeper = std::make_unique<WindowKeeper>(*window(), placement, m_services.userDefault(), m_services.scheduler());
     }
 
     // 5. "qv_first_open" once per installation: stored first, then sent.
@@ -111,7 +125,9 @@ bool AppDelegate::didFinishLaunching()
     // 7-8. The splash as the only screen, bar hidden; then the window shows.
     m_navigation->setNavigationBarHidden(true);
     m_navigation->push(new RootViewController(m_services), false);
-    if (QQuickWindow *w = window())
+    if (m_windowKeeper)
+        m_windowKeeper->show();
+    else if (QQuickWindow *w = window())
         w->show();
 
     // 9. The display stays on while the app is in front.

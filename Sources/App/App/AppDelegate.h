@@ -11,6 +11,7 @@ class DeeplinkCoordinatorProtocol;
 class NavigationController;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class WindowKeeper;
 
 // The app's entry: the launch sequence, the application-state notifications
 // and custom URLs. Tests run it without a window (the stack then works headless).
@@ -23,6 +24,9 @@ public:
         bool createWindow = true;
         int launchHoldMs = 1000; // the launch screen stays this much longer
         QSize windowSize{393, 852};
+        // Instead of windowSize: the phone's size fitted to the screen, or the
+        // window as the user left it there the last time (WindowKeeper).
+        bool rememberPlacement = false;
     };
 
     // After the screens settle (a transition ended, a sheet went), this long
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<NavigationController> m_navigation;
     std::unique_ptr<DeeplinkCoordinatorProtocol> m_deeplinkCoordinator;
+    std::unique_ptr<WindowKeeper> m_windowKeeper;
     // Open from the first-run writes until the first frame is out.
     std::unique_ptr<PreferenceStore::Batch> m_launchWrites;
     bool m_memoryReleasePending = false;

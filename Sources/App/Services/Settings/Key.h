@@ -16,6 +16,7 @@ enum class Key {
     serviceModel,
     networkChoice,
     serviceKey,
+    windowPlacement,
 };
 
 [[nodiscard]] constexpr QLatin1String keyText(Key key)
@@ -33,6 +34,7 @@ enum class Key {
     case Key::serviceModel: return QLatin1String("serviceModel");
     case Key::networkChoice: return QLatin1String("networkChoice");
     case Key::serviceKey: return QLatin1String("serviceKey");
+    case Key::windowPlacement: return QLatin1String("windowPlacement");
     }
     return QLatin1String();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/WindowPlacement.h"
 #include "Services/Settings/PreferenceStore.h"
 #include "Services/Settings/StoredModels.h"
 #include "Services/Settings/UserDefaultWrapper.h"
@@ -53,4 +54,6 @@ public:
     UserDefaultWrapper<NetworkChoiceModel> networkChoice{m_store, Key::networkChoice, NetworkChoiceModel{}};
     // Where the key is kept and which address it belongs to (never the key itself).
     UserDefaultWrapper<ServiceKeyModel> serviceKey{m_store, Key::serviceKey, ServiceKeyModel{}};
+    // How the desktop window was left on each screen (AppDelegate keeps it).
+    UserDefaultWrapper<WindowPlacement::Memory> windowPlacement{m_store, Key::windowPlacement, WindowPlacement::Memory{}};
 };
