@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -32,7 +33,8 @@ Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 // a real X server (Xvfb, no window manager, no platform theme): the library
 // sheet over a pictures folder named in user-dirs.dirs, Qt's file dialog with
 // two files chosen at once, a drop on the window, and Ctrl+V with files and
-// with a bitmap on the X clipboard. Broken files add nothing.
+// with a bitmap on the X clipboard. Broken files add nothing. Five 48 MP
+// photos chosen at once are prepared while the window keeps drawing.
 // With QUILLORA_SCREENSHOT_DIR set, the sheet and the dialog are saved.
 class TestDesktopPhotos : public QObject
 {
@@ -84,6 +86,7 @@ class TestDesktopPhotos : public QObject
     }
     void clearStrip()
     {
+        QTRY_COMPARE(strip().pendingCount(), 0); // nothing of the last test still on its way
         while (!strip().photos().isEmpty())
             strip().deletePhoto(strip().photos().constFirst().id.toString(QUuid::WithoutBraces));
     }
@@ -277,6 +280,67 @@ private Q_SLOTS:
         QTest::keyClicks(name, QStringLiteral("\"b.png\" \"rotated.jpg\" \"notes.jpg\""));
         QTest::keyClick(name, Qt::Key_Return);
         QTRY_COMPARE(stripSources(), (QStringList{"b.png", "rotated.jpg"}));
+    }
+
+    // Five 48 MP photos chosen at once in the file dialog: their tiles show at
+    // once, in order, each with a spinner, and frames keep being drawn while
+    // the photos are prepared on workers.
+    void fiveLargePhotosLeaveTheWindowAnswering()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("camera"));
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray jpeg;
+        {
+            QImage picture(8000, 6000, QImage::Format_RGB32);
+            QPainter painter(&picture);
+            QLinearGradient sky(0, 0, 8000, 6000);
+            sky.setColorAt(0, QColor(40, 110, 200));
+            sky.setColorAt(1, QColor(230, 180, 90));
+            painter.fillRect(picture.rect(), sky);
+            painter.setBrush(QColor(250, 250, 240));
+            for (int i = 0; i < 40; ++i)
+                painter.drawEllipse(QPoint(200 * i, 3000 + 60 * (i % 7)), 150, 150);
+            painter.end();
+            jpeg = ImageFixtures::encoded(picture, "jpeg", 90);
+        }
+        QStringList names;
+        for (int i = 1; i <= 5; ++i) {
+            names << QStringLiteral("IMG_%1.jpg").arg(i);
+            write(QDir(folder).filePath(names.last()), jpeg, 0);
+        }
+
+        openSheet();
+        tap(QStringLiteral("browseButton"));
+        sheetClosed();
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = visibleFileDialog()) != nullptr);
+        dialog->setDirectory(folder);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        QTest::keyClicks(name, QLatin1Char('"') + names.join(QStringLiteral("\" \"")) + QLatin1Char('"'));
+
+        int frames = 0;
+        int framesWhilePreparing = 0;
+        const QMetaObject::Connection counting = connect(window(), &QQuickWindow::frameSwapped, this, [&] {
+            ++frames;
+            if (strip().pendingCount() > 0)
+                ++framesWhilePreparing;
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        // The tiles are there before any photo is prepared.
+        QTRY_COMPARE(strip().tileCount(), 5);
+        QVERIFY(strip().pendingCount() > 0);
+        QTRY_VERIFY(item(QStringLiteral("pendingPhotoCell")) != nullptr);
+        shoot(QStringLiteral("strip-preparing"));
+        QTRY_VERIFY_WITH_TIMEOUT(strip().pendingCount() == 0, 60000);
+        disconnect(counting);
+        QCOMPARE(stripSources(), names);
+        // Drawn while they were prepared: the spinners turned. Preparing them
+        // on the UI thread drew none until the last was done.
+        QVERIFY2(framesWhilePreparing >= 3, qPrintable(QStringLiteral("%1 of %2 frames").arg(framesWhilePreparing).arg(frames)));
+        QVERIFY(item(QStringLiteral("pendingPhotoCell")) == nullptr);
+        shoot(QStringLiteral("strip-prepared"));
     }
 
     void cancellingTheDialogChangesNothing()

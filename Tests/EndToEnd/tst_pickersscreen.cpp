@@ -399,7 +399,7 @@ private Q_SLOTS:
         file.write(ImageFixtures::encoded(ImageFixtures::patterned(QSize(640, 480), QImage::Format_RGB32), "jpeg", 90));
         file.close();
         home()->photosDropped({QUrl::fromLocalFile(photo)});
-        QCOMPARE(home()->addPhotoView().photoCount(), 1);
+        QTRY_COMPARE(home()->addPhotoView().photoCount(), 1);
         m_chat.enqueue(ChatReply::captions({QStringLiteral("Una tarde en familia")}));
         QTest::qWait(350);
         tap(QStringLiteral("generateButton"));
@@ -475,6 +475,7 @@ private Q_SLOTS:
             file.write(ImageFixtures::encoded(ImageFixtures::patterned(QSize(320, 240), QImage::Format_RGB32), "jpeg", 90));
             file.close();
             home()->photosDropped({QUrl::fromLocalFile(photo)});
+            QTRY_COMPARE(home()->addPhotoView().photoCount(), 1);
         }
         const int remoteBefore = m_chat.requestCount();
         m_own.enqueue(ChatReply::captions({QStringLiteral("From my own service")}));

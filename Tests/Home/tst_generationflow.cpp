@@ -1,6 +1,7 @@
 #include "Bases/NavigationController.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/Generation/APIClient.h"
+#include "Services/Image/DecodeBudget.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
@@ -12,6 +13,8 @@
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QTest>
@@ -171,6 +174,62 @@ private Q_SLOTS:
             QCOMPARE(content[i + 1].toObject()[QStringLiteral("image_url")].toObject()[QStringLiteral("url")].toString(),
                      m_home->addPhotoView().photos()[i].link.url());
         QVERIFY(m_app->platform.alerts.isEmpty());
+    }
+
+    // "Generate Caption" with photos still being prepared keeps the spinner
+    // until they are ready and sends them all, in the strip's order; if none
+    // of them could be used, it asks for a photo as with an empty strip.
+    void aGenerationWaitsForPhotosBeingPrepared()
+    {
+        open();
+        addPhotos(1);
+        const QString second = m_app->dir.filePath(QStringLiteral("second.png"));
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        QVERIFY(image.save(second));
+        // The decode budget taken elsewhere: the dropped photo waits for it.
+        std::optional<DecodeBudget::Reservation> held =
+            DecodeBudget::shared().reserve(DecodeBudget::DefaultBytes).reservation;
+        m_home->photosDropped({QUrl::fromLocalFile(second)});
+        QCOMPARE(m_home->addPhotoView().pendingCount(), 1);
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_COMPARE(m_app->time->fetches, 2); // the allowance was checked…
+        QTest::qWait(50);
+        QVERIFY(m_home->loading()); // …and the spinner waits for the photo
+        QCOMPARE(m_server.requestCount(), 0);
+        held.reset();
+        QTRY_COMPARE(m_server.requestCount(), 1);
+        QTRY_VERIFY(!m_home->loading() && !m_home->generating());
+        const QJsonArray content = m_server.requests().first().json()[QStringLiteral("messages")].toArray()[1]
+                                       .toObject()[QStringLiteral("content")].toArray();
+        QCOMPARE(content.size(), 3);
+        QCOMPARE(content[2].toObject()[QStringLiteral("image_url")].toObject()[QStringLiteral("url")].toString(),
+                 m_home->addPhotoView().photos()[1].link.url());
+        QCOMPARE(m_home->addPhotoView().photos()[1].source, second);
+
+        // Only a photo that turns out not to decode (cut short, found out
+        // only once it is decoded): no request, the photo alert.
+        m_home->addPhotoView().deletePhoto(m_home->addPhotoView().photos()[1].id.toString(QUuid::WithoutBraces));
+        m_home->addPhotoView().deletePhoto(m_home->addPhotoView().photos()[0].id.toString(QUuid::WithoutBraces));
+        const QString cut = m_app->dir.filePath(QStringLiteral("cut.jpg"));
+        QVERIFY(QImage(800, 600, QImage::Format_RGB32).save(cut, "JPEG"));
+        QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 2));
+        held = DecodeBudget::shared().reserve(DecodeBudget::DefaultBytes).reservation;
+        m_home->photosDropped({QUrl::fromLocalFile(cut)});
+        QCOMPARE(m_home->addPhotoView().pendingCount(), 1);
+        m_app->scheduler.advance(1000);
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_COMPARE(m_app->time->fetches, 3);
+        QTest::qWait(50);
+        QVERIFY(m_app->platform.alerts.isEmpty());
+        held.reset();
+        QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        QTRY_VERIFY(!m_home->loading());
+        QCOMPARE(m_app->platform.alerts[0].message,
+                 QStringLiteral("Please choose a photo, so let we know what to suggest captions for."));
+        QCOMPARE(m_server.requestCount(), 1);
     }
 
     void failures_data()
@@ -340,13 +399,13 @@ private Q_SLOTS:
         m_home->generateTapped();
         QVERIFY(m_home->loading()); // the check
         dropAndPaste();
-        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QCOMPARE(m_home->addPhotoView().tileCount(), 1);
         QTRY_VERIFY(m_home->generating()); // the request
         dropAndPaste();
-        QCOMPARE(m_home->addPhotoView().photoCount(), 1);
+        QCOMPARE(m_home->addPhotoView().tileCount(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!m_home->generating(), 10000); // given up on the stalled service
         dropAndPaste(); // afterwards both act again
-        QCOMPARE(m_home->addPhotoView().photoCount(), 3);
+        QTRY_COMPARE(m_home->addPhotoView().photoCount(), 3);
     }
 
     void noNetworkTimeGoesBackQuietly()

@@ -1,5 +1,7 @@
 #include "Bases/NavigationController.h"
 #include "Image/ImageFixtures.h"
+#include "Services/Image/DecodeBudget.h"
+#include "Services/Image/PhotoPreparationQueue.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
@@ -46,6 +48,26 @@ class TestHomeController : public QObject
         m_nav = std::make_unique<NavigationController>();
         m_home = new HomeViewController(*m_app->services);
         m_nav->push(m_home, false);
+    }
+
+    // Until every photo in the strip is prepared (or left out).
+    void settle()
+    {
+        QTRY_COMPARE(m_home->addPhotoView().pendingCount(), 0);
+    }
+
+    QStringList stripSources() const
+    {
+        QStringList out;
+        for (const PhotoModel &photo : m_home->addPhotoView().photos())
+            out << QFileInfo(photo.source).fileName();
+        return out;
+    }
+
+    QString writePhoto(const QString &name)
+    {
+        const QString path = m_app->dir.filePath(name);
+        return QFile::copy(m_photoPath, path) ? path : QString();
     }
 
     // Picks the fixture photo through the platform's picker and waits for it.
@@ -95,6 +117,7 @@ private Q_SLOTS:
         config().limitConfigPublisher().accept(LimitConfigModel{280, 5, side, side});
         open();
         m_home->photosDropped({QUrl::fromLocalFile(m_photoPath)});
+        settle();
         QCOMPARE(m_home->addPhotoView().photoCount(), added ? 1 : 0);
     }
 
@@ -192,9 +215,10 @@ private Q_SLOTS:
         m_home->photosDropped({QUrl(QStringLiteral("https://example.invalid/x.png")), QUrl::fromLocalFile(broken),
                                QUrl::fromLocalFile(named[2]), QUrl::fromLocalFile(QStringLiteral("/dev/zero")),
                                QUrl::fromLocalFile(named[1]), QUrl::fromLocalFile(named[0])});
+        settle();
         QCOMPARE(sources().mid(3), (QStringList{"c.png", "b.png"}));
         m_home->photosDropped({QUrl::fromLocalFile(named[0])}); // full: nothing
-        QCOMPARE(strip.photoCount(), 5);
+        QCOMPARE(strip.tileCount(), 5);
 
         // The limit fell below the count: the add tile is back, and a pick
         // still adds the one photo chosen.
@@ -205,7 +229,7 @@ private Q_SLOTS:
         QTRY_COMPARE(strip.photoCount(), 6);
         QCOMPARE(m_app->platform.lastPickerMaxCount(), 1);
         m_home->pasteRequested(); // a paste has no room at all
-        QCOMPARE(strip.photoCount(), 6);
+        QCOMPARE(strip.tileCount(), 6);
     }
 
     // A photo whose decode would pass the memory budget is left out, and the
@@ -223,12 +247,91 @@ private Q_SLOTS:
         m_home->photosDropped(
             {QUrl::fromLocalFile(huge[0]), QUrl::fromLocalFile(m_photoPath), QUrl::fromLocalFile(huge[1])});
         QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        settle();
         QCOMPARE(m_home->addPhotoView().photoCount(), 1);
         QCOMPARE(m_home->addPhotoView().photos()[0].source, m_photoPath);
         const Alert alert = m_app->platform.alerts.first();
         QCOMPARE(alert.title, QStringLiteral("Notification"));
         QCOMPARE(alert.message, QStringLiteral("This photo is too large to prepare (progressive, 268 MP)"));
         QCOMPARE(alert.buttonTitle, QStringLiteral("Yes"));
+    }
+
+    // Photos are prepared off the UI thread: each has its tile at once, in the
+    // order chosen, counted against the limit, and keeps its place whatever
+    // order the preparations end in.
+    void tilesShowAtOnceAndKeepTheOrderChosen()
+    {
+        config().limitConfigPublisher().accept(LimitConfigModel{280, 4, 300, 300});
+        open();
+        AddPhotoView &strip = m_home->addPhotoView();
+        QAbstractItemModelTester tester(&strip, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString a = writePhoto(QStringLiteral("a.png"));
+        const QString b = writePhoto(QStringLiteral("b.png"));
+        const QString broken = m_app->dir.filePath(QStringLiteral("broken.png"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no pixels here");
+        file.close();
+        // The budget held elsewhere: the two photos wait for it, while the
+        // broken file, which never gets that far, ends first.
+        std::optional<DecodeBudget::Reservation> held = DecodeBudget::shared().reserve(DecodeBudget::DefaultBytes).reservation;
+        QVERIFY(held);
+
+        m_home->photosDropped({QUrl::fromLocalFile(a), QUrl::fromLocalFile(broken), QUrl::fromLocalFile(b),
+                               QUrl::fromLocalFile(m_photoPath), QUrl::fromLocalFile(a)});
+        // At once: four tiles of four, all waiting, no add tile.
+        QCOMPARE(strip.tileCount(), 4);
+        QCOMPARE(strip.photoCount(), 0);
+        QCOMPARE(strip.title(), QStringLiteral("Add photos (4/4)"));
+        QCOMPARE(strip.rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            QVERIFY(strip.data(strip.index(row), AddPhotoView::IsPendingRole).toBool());
+            QCOMPARE(strip.data(strip.index(row), AddPhotoView::ThumbnailRole).toString(), QString());
+        }
+        const QString firstTile = strip.data(strip.index(0), AddPhotoView::PhotoIdRole).toString();
+        const QString brokenTile = strip.data(strip.index(1), AddPhotoView::PhotoIdRole).toString();
+        // The broken one goes, and the file past the room takes its place
+        // after the others.
+        QTRY_VERIFY(strip.tileIndex(QUuid::fromString(brokenTile)) < 0);
+        QCOMPARE(strip.tileCount(), 4);
+        QCOMPARE(strip.pendingCount(), 4);
+
+        held.reset();
+        settle();
+        QCOMPARE(stripSources(), (QStringList{"a.png", "b.png", "photo.png", "a.png"}));
+        // A tile keeps its id from placeholder to photo.
+        QCOMPARE(strip.photos()[0].id.toString(QUuid::WithoutBraces), firstTile);
+        QCOMPARE(strip.data(strip.index(0), AddPhotoView::ThumbnailRole).toString(), QStringLiteral("image://photos/") + firstTile);
+        QCOMPARE(m_app->services->thumbnails().count(), 4);
+        QVERIFY(!strip.data(strip.index(0), AddPhotoView::IsPendingRole).toBool());
+    }
+
+    // A tile deleted while its photo is prepared drops the result; so does
+    // the screen going.
+    void photosNoLongerWantedArePassedOver()
+    {
+        open();
+        AddPhotoView &strip = m_home->addPhotoView();
+        std::optional<DecodeBudget::Reservation> held = DecodeBudget::shared().reserve(DecodeBudget::DefaultBytes).reservation;
+        m_home->photosDropped({QUrl::fromLocalFile(m_photoPath), QUrl::fromLocalFile(writePhoto(QStringLiteral("kept.png")))});
+        QCOMPARE(strip.pendingCount(), 2);
+        QCOMPARE(m_app->services->photoPreparation().pendingCount(), 2);
+        strip.deleteTapped(strip.data(strip.index(0), AddPhotoView::PhotoIdRole).toString());
+        QCOMPARE(strip.tileCount(), 1);
+        QCOMPARE(m_app->services->photoPreparation().pendingCount(), 1);
+        held.reset();
+        settle();
+        QTest::qWait(50);
+        QCOMPARE(stripSources(), QStringList{"kept.png"});
+
+        held = DecodeBudget::shared().reserve(DecodeBudget::DefaultBytes).reservation;
+        m_home->photosDropped({QUrl::fromLocalFile(m_photoPath)});
+        QCOMPARE(m_app->services->photoPreparation().pendingCount(), 1);
+        m_nav.reset(); // the screen goes with its photo still being prepared
+        m_home = nullptr;
+        QCOMPARE(m_app->services->photoPreparation().pendingCount(), 0);
+        held.reset();
+        QTest::qWait(100); // nothing comes back to the screen that went
     }
 
     void aPastedBitmapsFileGoesWithItsPhoto()
@@ -243,6 +346,7 @@ private Q_SLOTS:
         m_home->pasteRequested();
         m_app->platform.pasteboardPhotos.clear(); // the pasteboard moved on
         AddPhotoView &strip = m_home->addPhotoView();
+        settle();
         QCOMPARE(strip.photoCount(), 1);
         QVERIFY(QFileInfo::exists(path));
         strip.deleteTapped(strip.photos()[0].id.toString(QUuid::WithoutBraces));

@@ -13,6 +13,7 @@
 #include "Services/Generation/CaptionGenerator.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/History/HistoryStore.h"
+#include "Services/Image/PhotoPreparationQueue.h"
 #include "Services/Image/ThumbnailStore.h"
 #include "Services/NetworkTime/NetworkTimeClient.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
@@ -180,6 +181,13 @@ ThumbnailStore &AppServices::thumbnails()
     if (!m_thumbnails)
         m_thumbnails = std::make_unique<ThumbnailStore>();
     return *m_thumbnails;
+}
+
+PhotoPreparationQueue &AppServices::photoPreparation()
+{
+    if (!m_photoPreparation)
+        m_photoPreparation = std::make_unique<PhotoPreparationQueue>();
+    return *m_photoPreparation;
 }
 
 MailController &AppServices::mailController()

@@ -26,6 +26,7 @@ class RemoteConfigManager;
 class Scheduler;
 class SecretStore;
 class ServiceProbe;
+class PhotoPreparationQueue;
 class ThumbnailStore;
 class UserDefaultService;
 
@@ -81,6 +82,8 @@ public:
     HomeViewModel &homeViewModel();
     APIClient &apiClient();
     ThumbnailStore &thumbnails();
+    // Picked photos prepared off the calling thread (the home screen, the command line).
+    PhotoPreparationQueue &photoPreparation();
     MailController &mailController();
     // The user's own caption service; its stored key is read on first use.
     CaptionServiceSettings &captionService();
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<ModelManager> m_modelManager;
     std::unique_ptr<NetworkTimeService> m_networkTime;
     std::unique_ptr<ThumbnailStore> m_thumbnails;
+    std::unique_ptr<PhotoPreparationQueue> m_photoPreparation;
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<CaptionGenerator> m_captionGenerator;
     std::unique_ptr<HomeViewModel> m_homeViewModel;

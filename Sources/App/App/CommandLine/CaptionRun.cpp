@@ -9,7 +9,7 @@
 #include "Services/Generation/ChatCall.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/History/HistoryRecorder.h"
-#include "Services/Image/PhotoPreparation.h"
+#include "Services/Image/PhotoPreparationQueue.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
@@ -22,12 +22,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace CommandLine {
 namespace {
 
 constexpr int TimeWaitMs = 30000;
+// A file's reads end after 30 s (WatchedFile); this guards the rest.
+constexpr int PreparationWaitMs = 5 * 60 * 1000;
 // The client's own transfer timeout ends a stalled request; this only guards
 // against a completion that never comes.
 constexpr int GenerationWaitMs = 15 * 60 * 1000;
@@ -113,8 +118,14 @@ public:
 
         int firstFailure = Success;
         QJsonArray collected;
+        Preparing next = prepare(batches.value(0));
         for (int i = 0; i < batches.size(); ++i) {
-            const Generated result = generate(batches[i], i, int(batches.size()));
+            // The next generation's photos are prepared while this one's request is in flight.
+            // (A generation that failed before its request queued nothing ahead.)
+            Preparing current = next.isEmpty() ? prepare(batches[i]) : std::exchange(next, {});
+            const Generated result = generate(batches[i], current, i, int(batches.size()),
+                                              [&] { next = prepare(batches.value(i + 1)); });
+            cancel(current);
             if (result.code == Interrupted)
                 return Interrupted;
             if (result.code != Success) {
@@ -127,6 +138,7 @@ public:
             if (result.code == AllowanceUsedUp || result.code == NoNetworkTime)
                 break;
         }
+        cancel(next);
         if (m_request.format == Format::json) {
             if (m_request.each)
                 writeOut(TerminalText::inertJson(QJsonDocument(collected).toJson(QJsonDocument::Indented)));
@@ -184,24 +196,61 @@ private:
             writeOut(out);
     }
 
-    Generated generate(const QStringList &photos, int index, int total)
+    // A generation's photos on the preparation queue, each with the slot its outcome lands in.
+    struct Slot
+    {
+        PhotoPreparationQueue::Ticket ticket = 0;
+        std::shared_ptr<std::optional<PhotoPreparation::Outcome>> outcome;
+    };
+    using Preparing = QList<Slot>;
+
+    Preparing prepare(const QStringList &photos)
+    {
+        const LimitConfigModel limits = m_config.limitConfigPublisher().value();
+        PhotoPreparationQueue &queue = m_session.services().photoPreparation();
+        Preparing slots;
+        for (const QString &photo : photos) {
+            auto outcome = std::make_shared<std::optional<PhotoPreparation::Outcome>>();
+            CommandSession *session = &m_session;
+            const PhotoPreparationQueue::Ticket ticket =
+                queue.prepare(photo, double(limits.maxWidth), double(limits.maxHeight),
+                              [outcome, session](PhotoPreparation::Outcome ready) {
+                                  *outcome = std::move(ready);
+                                  session->wake();
+                              });
+            slots.append(Slot{ticket, outcome});
+        }
+        return slots;
+    }
+
+    void cancel(const Preparing &slots)
+    {
+        for (const Slot &slot : slots)
+            m_session.services().photoPreparation().cancel(slot.ticket);
+    }
+
+    Generated generate(const QStringList &photos, const Preparing &preparing, int index, int total,
+                       const std::function<void()> &beforeRequest)
     {
         Generated result;
         result.photos = photos;
 
         // The photos, prepared exactly as a pick in the app prepares them.
-        const LimitConfigModel limits = m_config.limitConfigPublisher().value();
         QElapsedTimer clock;
         clock.start();
         QList<JpegDataUrl> links;
         QList<PhotoModel> prepared;
-        for (const QString &photo : photos) {
+        for (qsizetype i = 0; i < photos.size(); ++i) {
+            const QString &photo = photos[i];
             if (m_request.each)
                 m_session.progress(QStringLiteral("[%1/%2] %3").arg(index + 1).arg(total).arg(photo));
             else
                 m_session.progress(QStringLiteral("Preparing %1").arg(photo));
-            const PhotoPreparation::Outcome one =
-                PhotoPreparation::prepare(photo, double(limits.maxWidth), double(limits.maxHeight), {});
+            const auto &slot = preparing[i].outcome;
+            if (!m_session.waitUntil([&slot] { return slot->has_value(); }, PreparationWaitMs)
+                && m_session.interrupted())
+                return interrupted(result);
+            const PhotoPreparation::Outcome one = slot->value_or(PhotoPreparation::Outcome{});
             if (!one.photo) {
                 result.code = UsageError;
                 result.message =
@@ -212,6 +261,7 @@ private:
             prepared.append(*one.photo);
         }
         const qint64 preparedMs = clock.elapsed();
+        beforeRequest();
 
         // The allowance, against network time, as the app checks it.
         bool answered = false;

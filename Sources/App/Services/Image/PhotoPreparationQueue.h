@@ -32,6 +32,7 @@
 //     session.waitUntil([&] { return slot->has_value(); }, timeoutMs);
 //     // or, when it no longer is: queue.cancel(ticket);
 //
+// CaptionRun (App/CommandLine) does this for the next generation's photos.
 // The workers share the
 // process's decode budget with everything else that decodes photos, so many
 // files queued at once hold memory for as many as fit, not for all; a photo

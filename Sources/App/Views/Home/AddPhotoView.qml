@@ -40,6 +40,7 @@ Item {
             required property string photoId
             required property string thumbnail
             required property bool isAddTile
+            required property bool isPending
             width: 85 * Theme.k
             height: 85 * Theme.k
             sourceComponent: isAddTile ? addTile : photoTile
@@ -48,6 +49,7 @@ Item {
                 PhotoCell {
                     photoId: parent ? parent.photoId : ""
                     thumbnail: parent ? parent.thumbnail : ""
+                    pending: parent ? parent.isPending : false
                     onDeleteTapped: (id) => strip.model.deleteTapped(id)
                 }
             }

@@ -50,14 +50,13 @@ void HomeViewController::setFlow(bool loading, bool touchesEnabled, bool generat
 void HomeViewController::didTapGenerate()
 {
     const qint64 limit = services.remoteConfig().limitConfigPublisher().value().canvasLimit;
-    if (m_addPhotoView->photos().isEmpty()) {
-        showAlert(QStringLiteral("Notification"),
-                  QStringLiteral("Please choose a photo, so let we know what to suggest captions for."));
+    if (m_addPhotoView->tileCount() == 0) {
+        askForPhoto();
     } else if (visibleLength(m_contextText) > limit) {
         showAlert(QStringLiteral("Notification"),
                   QStringLiteral("Shorten your text to under %1 characters and try again.").arg(limit));
     } else {
-        checkAllowanceThen([this] { startGeneration(); });
+        checkAllowanceThen([this] { startWhenPhotosReady(); });
     }
     Console::line(QStringLiteral("===> touch gen button"));
 }
@@ -88,6 +87,23 @@ void HomeViewController::checkAllowanceThen(std::function<void()> start)
             },
             Qt::QueuedConnection);
     });
+}
+
+void HomeViewController::askForPhoto()
+{
+    showAlert(QStringLiteral("Notification"),
+              QStringLiteral("Please choose a photo, so let we know what to suggest captions for."));
+}
+
+void HomeViewController::startWhenPhotosReady()
+{
+    if (m_preparing.isEmpty()) {
+        startGeneration();
+        return;
+    }
+    // The spinner stays until the photos chosen are ready; pickSettled() goes on.
+    m_generateWhenReady = true;
+    setFlow(true, false, m_generating);
 }
 
 void HomeViewController::startGeneration()

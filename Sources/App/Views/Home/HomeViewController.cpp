@@ -39,6 +39,9 @@ HomeViewController::HomeViewController(AppServices &services, QObject *parent)
 
 HomeViewController::~HomeViewController()
 {
+    // Photos still being prepared are not wanted any more.
+    for (const Preparing &preparing : std::as_const(m_preparing))
+        services.photoPreparation().cancel(preparing.ticket);
     // Quitting with a caption still being edited keeps the edit.
     m_resultView->commitPending();
 }
@@ -123,6 +126,8 @@ void HomeViewController::setupRx()
     models.updateOptionLanguagePublisher().subscribe(this, reread).disposed(disposeBag);
 
     disposeBag.add(connect(m_addPhotoView.get(), &AddPhotoView::addPhotoRequested, this, &HomeViewController::pickPhoto));
+    disposeBag.add(
+        connect(m_addPhotoView.get(), &AddPhotoView::pendingDeleted, this, &HomeViewController::pendingTileDeleted));
 }
 
 void HomeViewController::viewDidAppear()
@@ -148,7 +153,7 @@ void HomeViewController::throttled(std::unique_ptr<Throttle> &throttle, std::fun
 qint64 HomeViewController::roomInStrip() const
 {
     const qint64 limit = services.remoteConfig().limitConfigPublisher().value().imageLimitPremium;
-    return limit - m_addPhotoView->photoCount();
+    return limit - m_addPhotoView->tileCount();
 }
 
 void HomeViewController::pickPhoto()
@@ -169,27 +174,82 @@ void HomeViewController::pickPhoto()
 
 void HomeViewController::addPhotos(const QList<ReceivedFile> &files, qint64 room)
 {
+    if (files.isEmpty() || room <= 0)
+        return;
+    const int pick = ++m_lastPick;
+    const qsizetype first = qsizetype(std::min<qint64>(room, files.size()));
+    m_picks[pick].waiting = files.mid(first);
+    for (qsizetype i = 0; i < first; ++i)
+        startPreparing(pick, files[i], m_addPhotoView->tileCount());
+}
+
+void HomeViewController::startPreparing(int pick, const ReceivedFile &file, qsizetype at)
+{
+    // The tile shows at once; the photo is prepared on a worker (a large or
+    // slow file would otherwise hold the window still).
     const LimitConfigModel limits = services.remoteConfig().limitConfigPublisher().value();
-    qint64 added = 0;
-    QStringList refusals;
-    for (const ReceivedFile &file : files) {
-        if (added >= room)
-            break;
-        PhotoPreparation::Outcome outcome =
-            PhotoPreparation::prepare(file.path, double(limits.maxWidth), double(limits.maxHeight), {});
-        if (!outcome.photo) {
-            // Not a picture we can read: left out without a word. Too large
-            // to prepare: the user is told, once for the whole pick.
-            if (!outcome.refusal.isEmpty() && !refusals.contains(outcome.refusal))
-                refusals.append(outcome.refusal);
-            continue;
-        }
-        outcome.photo->temporaryFile = file.temporary;
-        m_addPhotoView->append(*outcome.photo);
-        ++added;
+    const QUuid tile = m_addPhotoView->insertPending(at);
+    const PhotoPreparationQueue::Ticket ticket = services.photoPreparation().prepare(
+        file.path, double(limits.maxWidth), double(limits.maxHeight),
+        [this, tile](PhotoPreparation::Outcome outcome) { photoPrepared(tile, std::move(outcome)); });
+    m_preparing.insert(tile, Preparing{ticket, pick, file.temporary});
+    m_picks[pick].tiles.append(tile);
+}
+
+void HomeViewController::photoPrepared(const QUuid &tile, PhotoPreparation::Outcome outcome)
+{
+    const Preparing preparing = m_preparing.take(tile);
+    Pick &pick = m_picks[preparing.pick];
+    if (outcome.photo) {
+        outcome.photo->temporaryFile = preparing.temporary;
+        m_addPhotoView->fulfil(tile, std::move(*outcome.photo));
+    } else {
+        // Not a picture we can read: left out without a word. Too large to
+        // prepare: the user is told, once for the whole pick. Either way the
+        // pick's next file, if it had more than room for, takes its place
+        // after the pick's other tiles.
+        if (!outcome.refusal.isEmpty() && !pick.refusals.contains(outcome.refusal))
+            pick.refusals.append(outcome.refusal);
+        qsizetype at = m_addPhotoView->tileIndex(tile);
+        m_addPhotoView->dropPending(tile);
+        pick.tiles.removeAll(tile);
+        for (const QUuid &other : std::as_const(pick.tiles))
+            at = std::max(at, m_addPhotoView->tileIndex(other) + 1);
+        if (!pick.waiting.isEmpty())
+            startPreparing(preparing.pick, pick.waiting.takeFirst(), at);
     }
-    if (!refusals.isEmpty())
-        showNotification(refusals.join(QLatin1Char('\n')));
+    pickSettled(preparing.pick);
+}
+
+void HomeViewController::pendingTileDeleted(const QUuid &tile)
+{
+    const auto found = m_preparing.constFind(tile);
+    if (found == m_preparing.cend())
+        return;
+    const int pick = found->pick;
+    services.photoPreparation().cancel(found->ticket);
+    m_preparing.erase(found);
+    m_picks[pick].tiles.removeAll(tile);
+    pickSettled(pick);
+}
+
+void HomeViewController::pickSettled(int pick)
+{
+    const bool pickDone = std::none_of(m_preparing.cbegin(), m_preparing.cend(),
+                                       [pick](const Preparing &p) { return p.pick == pick; });
+    if (pickDone) {
+        const QStringList refusals = m_picks.take(pick).refusals;
+        if (!refusals.isEmpty())
+            showNotification(refusals.join(QLatin1Char('\n')));
+    }
+    if (m_generateWhenReady && m_preparing.isEmpty()) {
+        m_generateWhenReady = false;
+        setFlow(false, true, m_generating);
+        if (m_addPhotoView->photos().isEmpty())
+            askForPhoto(); // every photo chosen was left out
+        else
+            startGeneration();
+    }
 }
 
 void HomeViewController::photosDropped(const QList<QUrl> &urls)

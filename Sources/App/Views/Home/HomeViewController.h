@@ -3,10 +3,13 @@
 #include "Bases/BaseViewController.h"
 #include "Platform/Platform.h"
 #include "Services/Generation/ChatWire.h"
+#include "Services/Image/PhotoPreparationQueue.h"
 #include "Views/History/HistoryDelegate.h"
 #include "Services/Generation/HomeViewModel.h"
 
 #include <QPointer>
+#include <QHash>
+#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -134,8 +137,19 @@ private:
     [[nodiscard]] QObject *addPhotoViewObject() const;
     [[nodiscard]] QObject *resultViewObject() const;
     void pickPhoto();
-    // Prepares and appends the files in order until `room` photos were added.
+    // Gives the first `room` files placeholder tiles, in order, and has them
+    // prepared on the preparation queue's workers; a file left out (not a
+    // picture, too large) makes way for the next one.
     void addPhotos(const QList<ReceivedFile> &files, qint64 room);
+    void startPreparing(int pick, const ReceivedFile &file, qsizetype at);
+    void photoPrepared(const QUuid &tile, PhotoPreparation::Outcome outcome);
+    void pendingTileDeleted(const QUuid &tile);
+    // One pick's photos have all been prepared (or deleted): its refusals are
+    // told, and a generation waiting for them goes on.
+    void pickSettled(int pick);
+    // Generates at once, or once the photos still being prepared are ready.
+    void startWhenPhotosReady();
+    void askForPhoto();
     [[nodiscard]] qint64 roomInStrip() const;
     void fillRows();
     void refreshChooserRows();
@@ -175,6 +189,27 @@ private:
     bool m_resultsVisible = false;
     bool m_ratingVisible = false;
     std::optional<GenerationRequest> m_pending; // the request in flight
+    // Photos being prepared, by their placeholder tile: the queue's ticket,
+    // the pick they came with, and a pasted bitmap's file (kept until then).
+    struct Preparing
+    {
+        PhotoPreparationQueue::Ticket ticket = 0;
+        int pick = 0;
+        std::shared_ptr<QTemporaryFile> temporary;
+    };
+    QHash<QUuid, Preparing> m_preparing;
+    // A pick (or drop, or paste) still being prepared: its tiles in order,
+    // the files past the room it had, which take the place of one left out,
+    // and the messages the user is told once it is done.
+    struct Pick
+    {
+        QList<QUuid> tiles;
+        QList<ReceivedFile> waiting;
+        QStringList refusals;
+    };
+    QHash<int, Pick> m_picks;
+    int m_lastPick = 0;
+    bool m_generateWhenReady = false;
     QPointer<ChatCall> m_call;                  // its call, while it runs
     QString m_busyMessage;
     qint64 m_busyUntilMs = 0;

@@ -1,11 +1,14 @@
 import QtQuick
 import Quillora
 
-// One picked photo: the picture filling a rounded tile, a delete button at its top right.
+// One picked photo: the picture filling a rounded tile, a delete button at its
+// top right. While the photo is prepared, a spinner on the tile's colour.
 BaseCollectionViewCell {
     id: cell
+    objectName: pending ? "pendingPhotoCell" : "photoCell"
     property string photoId
     property string thumbnail
+    property bool pending: false
     signal deleteTapped(string photoId)
     width: parent ? parent.width : 85
     height: parent ? parent.height : 85
@@ -20,6 +23,20 @@ BaseCollectionViewCell {
         sourceSize.height: 256
         fillMode: Image.PreserveAspectCrop
         smooth: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: cell.pending
+        radius: 15 * Theme.k
+        color: Theme.panel
+        LoadingSpinner {
+            objectName: "photoSpinner"
+            anchors.centerIn: parent
+            width: 28 * Theme.k
+            height: 28 * Theme.k
+            running: cell.pending
+        }
     }
 
     Item {
