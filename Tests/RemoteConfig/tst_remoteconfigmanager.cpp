@@ -1,3 +1,4 @@
+#include "Bases/Reactive/Scheduler.h"
 #include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
@@ -250,6 +251,76 @@ private Q_SLOTS:
         QCOMPARE(console.lines(), QStringList());
         QCOMPARE(manager.didGetConfigPublisher().value(), false);
         QCOMPARE(client.activateCalls, failFetch ? 0 : 1);
+    }
+
+    // The start does not wait for a source that fails or does not answer: the
+    // stand-in set (kept from an earlier run, or the bundled defaults) is read
+    // within the limit and the console names it; a source that answers later
+    // is read over it.
+    void theStartGoesOnWithoutTheSource_data()
+    {
+        QTest::addColumn<bool>("fails"); // else: silent
+        QTest::newRow("fetch fails") << true;
+        QTest::newRow("fetch does not answer") << false;
+    }
+
+    void theStartGoesOnWithoutTheSource()
+    {
+        QFETCH(bool, fails);
+        FakeRemoteConfigClient::Entries fresh = completeEntries();
+        fresh[QStringLiteral("server_model")] = QStringLiteral("fresh-model");
+        FakeRemoteConfigClient client(fresh);
+        FakeRemoteConfigClient::Entries kept = completeEntries();
+        kept[QStringLiteral("server_model")] = QStringLiteral("kept-model");
+        client.standIn = kept;
+        client.standInName = QStringLiteral("cached, fetched 2026-01-02T03:04:05Z");
+        if (fails)
+            client.fetchError = Error{QStringLiteral("QNetworkReply"), 1, QStringLiteral("Connection refused")};
+        else
+            client.holdFetches = true;
+        ManualScheduler scheduler;
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client, &scheduler);
+        settle();
+        if (!fails) {
+            QCOMPARE(manager.didGetConfigPublisher().value(), false);
+            scheduler.advance(RemoteConfigManagerImpl::StartFetchLimitMs - 1);
+            QCOMPARE(manager.didGetConfigPublisher().value(), false); // not before the limit
+            scheduler.advance(1);
+        }
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
+        QCOMPARE(manager.serverModelPublisher().value(), QStringLiteral("kept-model"));
+        QCOMPARE(console.lines().first(),
+                 fails ? QStringLiteral("RC CONFIG SET: cached, fetched 2026-01-02T03:04:05Z (the source: Connection refused)")
+                       : QStringLiteral("RC CONFIG SET: cached, fetched 2026-01-02T03:04:05Z (the source: no answer within 4 s)"));
+        QVERIFY(console.lines().contains(QStringLiteral("RC LOAD DONE!!!")));
+        scheduler.advance(60'000);
+        QCOMPARE(client.standInCalls, 1);
+
+        if (!fails) {
+            // The source answers after all: its set replaces the stand-in.
+            console.clear();
+            client.releaseFetches();
+            QTRY_COMPARE(manager.serverModelPublisher().value(), QStringLiteral("fresh-model"));
+            QCOMPARE(console.lines().first(), QStringLiteral("RC FETCH"));
+        }
+    }
+
+    // Nothing to stand on (no kept set, no bundled defaults): the start keeps
+    // waiting for the source, silently, as before.
+    void withoutAStandInTheStartWaits()
+    {
+        FakeRemoteConfigClient client(completeEntries());
+        client.holdFetches = true;
+        ManualScheduler scheduler;
+        ConsoleSpy console;
+        RemoteConfigManagerImpl manager(*m_store, client, &scheduler);
+        scheduler.advance(60'000);
+        settle();
+        QCOMPARE(manager.didGetConfigPublisher().value(), false);
+        QCOMPARE(console.lines(), QStringList());
+        client.releaseFetches();
+        QTRY_COMPARE(manager.didGetConfigPublisher().value(), true);
     }
 
     void reviewCounterIsSeededOnce()

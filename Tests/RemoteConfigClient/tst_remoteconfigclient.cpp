@@ -202,6 +202,37 @@ private Q_SLOTS:
         }
     }
 
+    // What a start can go on with when its source does not answer: the set
+    // an earlier run activated (with when it was fetched), else the bundled
+    // defaults, in memory only; with neither, nothing.
+    void standInSets()
+    {
+        const QUrl unreachable(QStringLiteral("http://127.0.0.1:9/config.json"));
+        {
+            RemoteConfigClientImpl client(m_network, options(unreachable));
+            QCOMPARE(client.activateStandIn(), QStringLiteral("bundled defaults"));
+            QVERIFY(!client.stringValue(QStringLiteral("prompt_configs")).isEmpty()); // the app's own document
+            QVERIFY(!QFileInfo::exists(QDir(storage()).filePath(QStringLiteral("remote-config-active.json"))));
+        }
+        {
+            RemoteConfigClientOptions none = options(unreachable);
+            none.standIn = QUrl(QStringLiteral("qrc:/config/no-such-document.json"));
+            RemoteConfigClientImpl client(m_network, none);
+            QCOMPARE(client.activateStandIn(), QString());
+            QCOMPARE(client.stringValue(QStringLiteral("greeting")), QString());
+        }
+        {
+            RemoteConfigClientImpl client(m_network, options());
+            QCOMPARE(fetchNow(client), std::nullopt);
+            activateNow(client);
+        }
+        RemoteConfigClientImpl client(m_network, options());
+        QCOMPARE(client.activateStandIn(),
+                 QStringLiteral("cached, fetched %1")
+                     .arg(QDateTime::fromSecsSinceEpoch(m_now, Qt::UTC).toString(Qt::ISODate)));
+        QCOMPARE(client.stringValue(QStringLiteral("greeting")), QStringLiteral("one"));
+    }
+
     void cacheOfAnotherSourceIsIgnored()
     {
         {

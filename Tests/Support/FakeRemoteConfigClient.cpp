@@ -15,6 +15,8 @@ void FakeRemoteConfigClient::fetch(qint64 expirationSeconds, Completion completi
 {
     ++fetchCalls;
     lastExpiration = expirationSeconds;
+    if (holdFetches)
+        return heldFetches.append(std::move(completion));
     const std::optional<Error> error = fetchError;
     if (!error)
         fetched = served;
@@ -50,4 +52,20 @@ FakeRemoteConfigClient::Entries FakeRemoteConfigClient::entriesFromFile(const QS
     for (auto it = entries.begin(); it != entries.end(); ++it)
         result.insert(it.key(), it.value().toString());
     return result;
+}
+
+QString FakeRemoteConfigClient::activateStandIn()
+{
+    ++standInCalls;
+    if (!standIn)
+        return {};
+    active = *standIn;
+    return standInName;
+}
+
+void FakeRemoteConfigClient::releaseFetches()
+{
+    holdFetches = false;
+    for (Completion &completion : std::exchange(heldFetches, {}))
+        fetch(lastExpiration, std::move(completion));
 }

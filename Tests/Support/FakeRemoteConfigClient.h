@@ -20,6 +20,8 @@ public:
     void fetch(qint64 expirationSeconds, Completion completion) override;
     void activate(Completion completion) override;
     void addOnConfigUpdateListener(Completion listener) override { listeners.append(std::move(listener)); }
+    // `standIn` becomes the active set, named `standInName`; none: "".
+    QString activateStandIn() override;
 
     [[nodiscard]] QString stringValue(const QString &key) const override { return active.value(key); }
     [[nodiscard]] bool boolValue(const QString &key) const override { return isTruthy(active.value(key)); }
@@ -36,9 +38,16 @@ public:
     Entries active;
     std::optional<Error> fetchError;
     std::optional<Error> activateError;
+    // A source that does not answer: fetches wait until releaseFetches().
+    bool holdFetches = false;
+    void releaseFetches();
+    std::optional<Entries> standIn; // what an earlier run kept, or the bundled defaults
+    QString standInName = QStringLiteral("cached");
+    int standInCalls = 0;
     qint64 minimumFetchInterval = -1;
     qint64 lastExpiration = -1;
     int fetchCalls = 0;
     int activateCalls = 0;
     QList<Completion> listeners;
+    QList<Completion> heldFetches;
 };

@@ -107,7 +107,7 @@ RemoteConfigManager &AppServices::remoteConfig()
     if (!m_remoteConfigManager) {
         Q_ASSERT(m_deps.makeConfigClient);
         m_configClient = m_deps.makeConfigClient(*this);
-        m_remoteConfigManager = std::make_unique<RemoteConfigManagerImpl>(userDefault(), *m_configClient);
+        m_remoteConfigManager = std::make_unique<RemoteConfigManagerImpl>(userDefault(), *m_configClient, &scheduler());
     }
     return *m_remoteConfigManager;
 }

@@ -32,6 +32,13 @@ public:
     // with the error that prevented it); the listener then activates.
     virtual void addOnConfigUpdateListener(Completion listener) = 0;
 
+    // What the app can go on with while no fetch succeeds: the values last
+    // activated (kept from an earlier run), else the defaults built into the
+    // app, made the active ones. Answers which, in words for the console, or
+    // "" when there is nothing to go on with. A later fetch and activation
+    // replace them as usual.
+    virtual QString activateStandIn() { return {}; }
+
     [[nodiscard]] virtual QString stringValue(const QString &key) const = 0;
     [[nodiscard]] virtual bool boolValue(const QString &key) const = 0;
     [[nodiscard]] virtual QByteArray dataValue(const QString &key) const = 0;

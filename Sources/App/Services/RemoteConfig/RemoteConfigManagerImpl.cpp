@@ -1,5 +1,6 @@
 #include "Services/RemoteConfig/RemoteConfigManagerImpl.h"
 
+#include "Bases/Reactive/Scheduler.h"
 #include "Services/Captions/NetworkTable.h"
 #include "Services/RemoteConfig/RemoteConfigClient.h"
 #include "Services/Settings/UserDefaultService.h"
@@ -9,10 +10,11 @@
 #include <QUrl>
 
 RemoteConfigManagerImpl::RemoteConfigManagerImpl(UserDefaultService &userDefault, RemoteConfigClient &remoteConfig,
-                                                 QObject *parent)
+                                                 Scheduler *scheduler, QObject *parent)
     : QObject(parent)
     , m_userDefault(userDefault)
     , m_remoteConfig(remoteConfig)
+    , m_scheduler(scheduler)
     , m_networkLimits(NetworkTable::bundled())
 {
     m_remoteConfig.setMinimumFetchInterval(0);
@@ -56,16 +58,39 @@ QString RemoteConfigManagerImpl::redactedEndpoint(const QString &endpoint)
 void RemoteConfigManagerImpl::fetchAndActivate()
 {
     QPointer<RemoteConfigManagerImpl> self(this);
+    if (m_scheduler) {
+        m_scheduler->schedule(StartFetchLimitMs, this, [this] {
+            goOnWithout(QStringLiteral("no answer within %1 s").arg(StartFetchLimitMs / 1000));
+        });
+    }
     m_remoteConfig.fetch(CacheExpirationSeconds, [self](const std::optional<Error> &fetchError) {
-        if (!self || fetchError)
+        if (!self)
             return;
+        if (fetchError)
+            return self->goOnWithout(fetchError->description);
         self->m_remoteConfig.activate([self](const std::optional<Error> &activateError) {
-            if (!self || activateError)
+            if (!self)
                 return;
+            if (activateError)
+                return self->goOnWithout(activateError->description);
+            // "RC FETCH" names the set: the source's (a stand-in says "RC CONFIG SET: ").
             Console::line(QStringLiteral("RC FETCH"));
+            self->m_startSettled = true;
             self->readConfig();
         });
     });
+}
+
+void RemoteConfigManagerImpl::goOnWithout(const QString &why)
+{
+    if (m_startSettled)
+        return;
+    const QString standIn = m_remoteConfig.activateStandIn();
+    if (standIn.isEmpty())
+        return; // nothing to go on with: the splash waits for the fetch
+    m_startSettled = true;
+    Console::line(QStringLiteral("RC CONFIG SET: %1 (the source: %2)").arg(standIn, why));
+    readConfig();
 }
 
 void RemoteConfigManagerImpl::listenForUpdates()

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class RemoteConfigClient;
+class Scheduler;
 class UserDefaultService;
 
 // Fetches the configuration when created, activates it and reads every key
@@ -14,14 +15,24 @@ class UserDefaultService;
 // not set by that read. "network_limits" came later and is optional: without
 // it, or when it does not decode ("Error: …" too), the bundled table holds and
 // the read goes on. On launches after the first, realtime updates re-read.
+//
+// The start does not wait for the source for ever: when the fetch fails, or
+// has not answered within StartFetchLimitMs, the values the client can stand
+// on (the set kept from an earlier run, else the bundled defaults) are read
+// instead, and "RC CONFIG SET: …" says which; a fetch that succeeds later is
+// read over them as usual ("RC FETCH" says so).
 class RemoteConfigManagerImpl final : public QObject, public RemoteConfigManager
 {
     Q_OBJECT
 public:
     static constexpr qint64 CacheExpirationSeconds = 1800;
 
+    static constexpr qint64 StartFetchLimitMs = 4000;
+
+    // Without a scheduler a fetch that never answers is waited for; a failed
+    // one still falls back at once.
     RemoteConfigManagerImpl(UserDefaultService &userDefault, RemoteConfigClient &remoteConfig,
-                            QObject *parent = nullptr);
+                            Scheduler *scheduler = nullptr, QObject *parent = nullptr);
 
     ValueRelay<QString> &apiKeyPublisher() override { return m_apiKey; }
     ValueRelay<QString> &apiEndpointPublisher() override { return m_apiEndpoint; }
@@ -46,6 +57,8 @@ public:
 
 private:
     void fetchAndActivate();
+    // The start's fetch failed or is late: go on with the stand-in set, once.
+    void goOnWithout(const QString &why);
     void listenForUpdates();
     void readConfig();
     bool readJsonKeys();
@@ -54,6 +67,8 @@ private:
 
     UserDefaultService &m_userDefault;
     RemoteConfigClient &m_remoteConfig;
+    Scheduler *m_scheduler = nullptr;
+    bool m_startSettled = false; // the start's fetch was read, or a stand-in instead
 
     ValueRelay<QString> m_apiKey;
     ValueRelay<QString> m_apiEndpoint;

@@ -172,6 +172,28 @@ void RemoteConfigClientImpl::activate(Completion completion)
     deliver(completion, std::nullopt);
 }
 
+QString RemoteConfigClientImpl::activateStandIn()
+{
+    if (!m_active.isEmpty()) {
+        if (!m_fetched)
+            return QStringLiteral("cached");
+        return QStringLiteral("cached, fetched %1")
+            .arg(QDateTime::fromSecsSinceEpoch(m_fetched->fetchedAt, Qt::UTC).toString(Qt::ISODate));
+    }
+    if (!LocalDocumentSource::handles(m_options.standIn))
+        return {};
+    const Result<SourceReply> reply = LocalDocumentSource::read(m_options.standIn, ConfigDocument::MaxBytes);
+    if (!reply.ok())
+        return {};
+    Result<ConfigDocument> document = ConfigDocument::decode(reply.value().body);
+    if (!document.ok() || document.value().kind != ConfigDocument::Kind::Entries)
+        return {};
+    // In memory only: the cache keeps what a fetch brings.
+    m_active = std::move(document.value().entries);
+    m_activeOnDisk = false;
+    return QStringLiteral("bundled defaults");
+}
+
 void RemoteConfigClientImpl::addOnConfigUpdateListener(Completion listener)
 {
     m_listeners.append(std::move(listener));

@@ -37,6 +37,7 @@ public:
     void setMinimumFetchInterval(qint64 seconds) override { m_minimumFetchInterval = seconds; }
     void fetch(qint64 expirationSeconds, Completion completion) override;
     void activate(Completion completion) override;
+    QString activateStandIn() override;
     void addOnConfigUpdateListener(Completion listener) override;
 
     [[nodiscard]] QString stringValue(const QString &key) const override { return m_active.value(key); }

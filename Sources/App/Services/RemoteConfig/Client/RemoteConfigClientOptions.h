@@ -14,6 +14,9 @@ struct RemoteConfigClientOptions
     // Optional Server-Sent-Events stream whose events mean "the configuration
     // changed". A file: source is watched on disk without it.
     QUrl stream;
+    // The document activated when no fetch succeeds and nothing was kept
+    // from an earlier run (activateStandIn): the defaults the app is built with.
+    QUrl standIn = QUrl(QStringLiteral("qrc:/config/default_config.json"));
     // Folder for the fetched and active values (the app: AppDataLocation).
     QString storageFolder;
     // Wall clock in seconds since 1970, for the cache expiration. Empty: the system clock.
