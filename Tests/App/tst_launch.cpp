@@ -59,7 +59,7 @@ private Q_SLOTS:
             // The switch-on ran; the user then turns hashtags off.
             QVERIFY(app.store().captionOption.get().isEmoji);
             app.store().captionOption.change([](CaptionOptionModel &m) { m.isHashtags = false; });
-            QVERIFY(app.platform.isIdleTimerDisabled());
+            QVERIFY(!app.platform.isIdleTimerDisabled()); // nothing is being written: the screen may lock
             QCOMPARE(topClass(delegate), QStringLiteral("RootViewController"));
             QCOMPARE(delegate.navigation()->depth(), 1);
         }

@@ -1,11 +1,27 @@
+#include "App/AppDelegate.h"
+#include "Bases/NavigationController.h"
+#include "Bases/Reactive/Scheduler.h"
 #include "Platform/DBus/ScreenSaverInhibitor.h"
 #include "Platform/DesktopPlatform.h"
+#include "Services/AppServices.h"
+#include "Services/CaptionService/SecretStore.h"
+#include "Services/Generation/APIClient.h"
+#include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/FakeNetworkTimeClient.h"
+#include "Support/FakeRemoteConfigClient.h"
+#include "Support/LocalChatServer.h"
+#include "Support/TestApp.h"
+#include "Views/Home/AddPhotoView.h"
+#include "Views/Home/HomeViewController.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QQmlApplicationEngine>
 #include <QWindow>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The screen saver of a desktop session, as the test plays it on a private bus.
@@ -151,6 +167,71 @@ private Q_SLOTS:
         QTRY_VERIFY(!platform.isInBackground());
         QTRY_COMPARE(m_service.calls.size(), 3); // held again
         QCOMPARE(background.count(), 1);
+        withdraw();
+    }
+
+    // The whole app's services on the desktop platform: the screen saver is
+    // held from the tap on "Generate" until the answer is back, whichever it
+    // is, and never while the home screen just sits open.
+    void heldOnlyWhileCaptionsAreBeingWritten()
+    {
+        QVERIFY(publish());
+        LocalChatServer chat;
+        QVERIFY(chat.start());
+        QTemporaryDir dir;
+        DesktopPlatform platform(QSizeF(393, 852));
+        ManualScheduler scheduler;
+        AppServices::Dependencies deps;
+        deps.platform = &platform;
+        deps.scheduler = &scheduler;
+        deps.settingsPath = dir.filePath(QStringLiteral("preferences.conf"));
+        deps.dataDir = dir.filePath(QStringLiteral("data"));
+        FakeRemoteConfigClient::Entries config = TestApp::completeConfig();
+        config[QStringLiteral("api_endpoint")] = chat.url().toString();
+        deps.makeConfigClient = [config](AppServices &) { return std::make_unique<FakeRemoteConfigClient>(config); };
+        deps.makeTimeClient = [](AppServices &) {
+            auto time = std::make_unique<FakeNetworkTimeClient>();
+            time->setNow(1'760'000'000);
+            return time;
+        };
+        deps.makeKeyring = [](AppServices &) -> std::unique_ptr<SecretStore> { return nullptr; };
+        AppServices services(std::move(deps));
+        services.userDefault().isFirstLaunch.set(false);
+        AppDelegate delegate(services, AppDelegate::Options{false, 0, QSize(393, 852)});
+        QVERIFY(delegate.didFinishLaunching());
+        QTRY_VERIFY(services.remoteConfig().didGetConfigPublisher().value());
+        services.apiClient().setTransferTimeout(1500);
+
+        NavigationController navigation;
+        auto *home = new HomeViewController(services);
+        navigation.push(home, false);
+        const QString photo = dir.filePath(QStringLiteral("photo.png"));
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(QColor(200, 120, 40));
+        QVERIFY(image.save(photo));
+        home->photosDropped({QUrl::fromLocalFile(photo)});
+        QTRY_COMPARE(home->addPhotoView().photoCount(), 1);
+        QTest::qWait(300);
+        QCOMPARE(m_service.calls, QStringList()); // open and idle: the screen may lock
+
+        const QStringList once{QStringLiteral("Inhibit Quillora: Writing captions"), QStringLiteral("UnInhibit 42")};
+        // A service that does not answer: held while the request waits, given back when it fails.
+        chat.enqueue(ChatReply::stall());
+        home->didTapGenerate();
+        QTRY_VERIFY(home->generating());
+        QTRY_COMPARE(m_service.calls, QStringList{once.first()});
+        QCOMPARE(platform.screenSaver().cookie(), std::optional<uint>(42));
+        QTRY_VERIFY_WITH_TIMEOUT(!home->generating() && !home->loading(), 10000);
+        QTRY_COMPARE(m_service.calls, once);
+
+        // Captions: held, then given back once they are shown.
+        chat.enqueue(ChatReply::captions({QStringLiteral("Sunlit")}));
+        home->didTapGenerate();
+        QTRY_VERIFY_WITH_TIMEOUT(home->resultsVisible(), 10000);
+        QTRY_COMPARE(m_service.calls, once + once);
+        QTest::qWait(300);
+        QCOMPARE(m_service.calls, once + once); // idle again: nothing more
+        QCOMPARE(platform.screenSaver().cookie(), std::nullopt);
         withdraw();
     }
 };

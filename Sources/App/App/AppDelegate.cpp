@@ -130,8 +130,9 @@ bool AppDelegate::didFinishLaunching()
     else if (QQuickWindow *w = window())
         w->show();
 
-    // 9. The display stays on while the app is in front.
-    m_services.platform().setIdleTimerDisabled(true);
+    // 9. The display is not held on for the app's whole life: an open window
+    //    left alone is an unlocked desktop. The home screen holds it only
+    //    while captions are being written (HomeViewController::setFlow).
     return true;
 }
 

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <optional>
 
-// Keeps the screen saver away while the app is in front: the desktop form of
-// the phone's idle-timer switch. Speaks org.freedesktop.ScreenSaver on the
+// Keeps the screen saver away while the app asks (captions being written,
+// the window not in the background): the desktop form of the phone's
+// idle-timer switch. Speaks org.freedesktop.ScreenSaver on the
 // session bus; where there is no bus or no such service, nothing happens and
 // nothing is reported. Calls never block.
 class ScreenSaverInhibitor : public QObject

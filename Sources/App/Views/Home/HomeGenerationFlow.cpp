@@ -5,6 +5,7 @@
 #include "Bases/NavigationController.h"
 #include "Bases/Reactive/Scheduler.h"
 #include "Bases/Reactive/Throttle.h"
+#include "Platform/Platform.h"
 #include "Services/AppServices.h"
 #include "Services/Generation/ChatCall.h"
 #include "Services/Generation/GenerationErrors.h"
@@ -20,6 +21,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -45,6 +47,22 @@ void HomeViewController::setFlow(bool loading, bool touchesEnabled, bool generat
     m_generateTouchesEnabled = touchesEnabled;
     m_generating = generating;
     Q_EMIT flowChanged();
+    // Looked at once the flow has settled: the allowance check hands over to
+    // the request within one turn of the event loop, no reason to let go.
+    if (!std::exchange(m_screenHoldQueued, true))
+        QMetaObject::invokeMethod(this, &HomeViewController::holdScreenWhileWriting, Qt::QueuedConnection);
+}
+
+void HomeViewController::holdScreenWhileWriting()
+{
+    // The screen saver is held off from the tap until the captions (or a
+    // message) are back, and never while the form just sits there.
+    m_screenHoldQueued = false;
+    const bool writing = m_loading || m_generating;
+    if (writing != m_screenHeld) {
+        m_screenHeld = writing;
+        services.platform().setIdleTimerDisabled(writing);
+    }
 }
 
 void HomeViewController::didTapGenerate()

@@ -44,6 +44,8 @@ HomeViewController::~HomeViewController()
         services.photoPreparation().cancel(preparing.ticket);
     // Quitting with a caption still being edited keeps the edit.
     m_resultView->commitPending();
+    if (m_screenHeld)
+        services.platform().setIdleTimerDisabled(false);
 }
 
 QUrl HomeViewController::viewSource() const

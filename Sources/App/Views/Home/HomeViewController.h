@@ -155,6 +155,7 @@ private:
     void refreshChooserRows();
     [[nodiscard]] QString optionName(const QString &groupId, const QString &optionId) const;
     void setFlow(bool loading, bool touchesEnabled, bool generating);
+    void holdScreenWhileWriting();
     // The network time and allowance check of a generation; `start` runs when
     // it may go on.
     void checkAllowanceThen(std::function<void()> start);
@@ -186,6 +187,8 @@ private:
     bool m_loading = false;
     bool m_generateTouchesEnabled = true;
     bool m_generating = false;
+    bool m_screenHeld = false; // the screen saver is held off (captions are being written)
+    bool m_screenHoldQueued = false;
     bool m_resultsVisible = false;
     bool m_ratingVisible = false;
     std::optional<GenerationRequest> m_pending; // the request in flight
