@@ -441,7 +441,7 @@ private Q_SLOTS:
         tap(QStringLiteral("testConnectionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_own.requestCount(), ownBefore + 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("testResult"))->property("text").toString().startsWith(
-                                     QStringLiteral("Connected: own-vision answered in ")), 10000);
+                                     QStringLiteral("Connected: own-vision answered a request with a photo in ")), 10000);
         QCOMPARE(m_own.requests().constLast().headerCount("Authorization"), 0);
         tap(QStringLiteral("keyFieldInput"));
         type(key);
@@ -456,7 +456,7 @@ private Q_SLOTS:
         tap(QStringLiteral("testConnectionButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_own.requestCount(), ownBefore + 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("testResult"))->property("text").toString().startsWith(
-                                     QStringLiteral("Connected: own-vision answered in ")), 10000);
+                                     QStringLiteral("Connected: own-vision answered a request with a photo in ")), 10000);
         QCOMPARE(m_own.requests().constLast().header("Authorization"), "Bearer " + key.toUtf8());
         shoot(QStringLiteral("caption-service-connected"));
 

@@ -225,7 +225,9 @@ private Q_SLOTS:
         // A refusal is told by its status and the service's own message.
         QTest::newRow("401 error document: the status and the message")
             << ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")) << success
-            << Error{QStringLiteral("HTTP"), 401, QStringLiteral("HTTP 401: Incorrect API key provided")};
+            << Error{QStringLiteral("HTTP"), 401,
+                     QStringLiteral("The service did not accept the key: check the key in Settings → Caption service "
+                                    "(HTTP 401: Incorrect API key provided)")};
         QTest::newRow("400 error document") << ChatReply::serviceError(400, QStringLiteral("Invalid image"))
                                             << success
                                             << Error{QStringLiteral("HTTP"), 400, QStringLiteral("HTTP 400: Invalid image")};
@@ -405,6 +407,9 @@ private Q_SLOTS:
         QTest::newRow("429 three times: its own message")
             << QList<ChatReply>{busy(429, "1"), busy(429, "1"), busy(429, "1")} << QList<qint64>{1000, 1000} << none
             << "HTTP 429: Rate limit reached";
+        QTest::newRow("503 while the model loads, every time: in plain words")
+            << QList<ChatReply>{busy(503, {}), busy(503, {}), busy(503, {})} << QList<qint64>{1000, 2000} << none
+            << "The server is still loading its model: try again in a moment (HTTP 503: Loading model)";
         QTest::newRow("a wait of more than a minute is not kept") << QList<ChatReply>{busy(429, "61"), captions}
                                                                   << QList<qint64>{} << none
                                                                   << "HTTP 429: Rate limit reached";

@@ -154,8 +154,12 @@ private Q_SLOTS:
         QTest::newRow("a refusal") << reply(with(said(QJsonValue::Null), "refusal", "I can't help with that.")) << 200
                                    << none << "Reply" << "The service refused: I can't help with that.";
         QTest::newRow("an error inside a 200")
+            << QByteArray(R"({"error":{"message":"Provider is down"}})") << 200 << none << "Service"
+            << "The service reported an error: Provider is down";
+        QTest::newRow("an error inside a 200, a usual mistake")
             << QByteArray(R"({"error":{"message":"The model does not support images"}})") << 200 << none << "Service"
-            << "The service reported an error: The model does not support images";
+            << "The model does not read images: choose a model that does (a vision model) (the service said: The "
+               "model does not support images)";
         QTest::newRow("an error beside choices")
             << QByteArray(R"({"error":"overloaded","choices":[{"message":{"content":"x"}}]})") << 200 << none
             << "Service" << "The service reported an error: overloaded";
@@ -166,8 +170,8 @@ private Q_SLOTS:
         QTest::newRow("finish_reason error, no words")
             << QByteArray(R"({"choices":[{"finish_reason":"error","message":{"content":""}}]})") << 200 << none
             << "Service" << "The service reported an error";
-        QTest::newRow("a refused request with its error") << QByteArray(R"({"error":{"message":"No key"}})") << 401
-                                                          << none << "HTTP" << "HTTP 401: No key";
+        QTest::newRow("a refused request with its error") << QByteArray(R"({"error":{"message":"Bad body"}})") << 400
+                                                          << none << "HTTP" << "HTTP 400: Bad body";
         QTest::newRow("a refused request with a bare message") << QByteArray(R"({"message":"Not here"})") << 404
                                                                << none << "HTTP" << "HTTP 404: Not here";
         QTest::newRow("a refused request, not JSON") << QByteArray("<html>down</html>") << 502 << none << "HTTP"

@@ -332,7 +332,9 @@ private Q_SLOTS:
         QTest::newRow("vLLM's error object")
             << sseEvent(QJsonObject{{"object", "error"}, {"message", "At most 1 image(s) may be provided"}}) << 200
             << GenerationErrors::serviceDomain()
-            << "The service reported an error: At most 1 image(s) may be provided" << QStringList{};
+            << "The server takes at most 1 photo(s) per request: choose fewer photos, or raise the server's limit "
+               "(vLLM: --limit-mm-per-prompt) (the service said: At most 1 image(s) may be provided)"
+            << QStringList{};
         QTest::newRow("finish_reason error")
             << twoCaptions
                    + sseEvent(QJsonObject{{"choices", QJsonArray{QJsonObject{{"index", 0}, {"delta", QJsonObject{}},

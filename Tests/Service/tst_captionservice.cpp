@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QImage>
+#include <QJsonArray>
 #include <QTest>
 
 namespace {
@@ -218,18 +220,29 @@ private Q_SLOTS:
         QVERIFY(outcome);
         QVERIFY(outcome->ok);
         QCOMPARE(outcome->model, QStringLiteral("llava:13b"));
-        QVERIFY(ServiceProbe::describe(*outcome).startsWith(QStringLiteral("Connected: llava:13b answered in ")));
-        // One small text-only request, with the key, and no photo in it.
+        QVERIFY(ServiceProbe::describe(*outcome).startsWith(
+            QStringLiteral("Connected: llava:13b answered a request with a photo in ")));
+        // One small request, with the key and one small photo: a 64 x 64 JPEG.
         const RecordedChatRequest sent = m_user.requests().constLast();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.header("Authorization"), "Bearer " + UserKey.toUtf8());
-        QVERIFY(!sent.body.contains("image_url"));
-        QVERIFY(sent.body.size() < 400);
+        const QJsonArray content = sent.json()["messages"][0]["content"].toArray();
+        QCOMPARE(content.size(), 2);
+        QCOMPARE(content[0]["type"].toString(), QStringLiteral("text"));
+        QCOMPARE(content[1]["type"].toString(), QStringLiteral("image_url"));
+        const QString url = content[1]["image_url"]["url"].toString();
+        QVERIFY(url.startsWith(QStringLiteral("data:image/jpeg;base64,")));
+        const QImage photo = QImage::fromData(
+            QByteArray::fromBase64(url.mid(int(qstrlen("data:image/jpeg;base64,"))).toLatin1()), "JPEG");
+        QCOMPARE(photo.size(), QSize(64, 64));
+        QVERIFY(sent.body.size() < 8000);
 
         m_user.enqueue(ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")));
         outcome = test(endpoint, QStringLiteral("wrong"));
         QVERIFY(outcome && !outcome->ok);
-        QCOMPARE(ServiceProbe::describe(*outcome), QStringLiteral("HTTP 401: Incorrect API key provided"));
+        QCOMPARE(ServiceProbe::describe(*outcome),
+                 QStringLiteral("The service did not accept the key: check the key in Settings → Caption service "
+                                "(HTTP 401: Incorrect API key provided)"));
 
         m_user.enqueue(ChatReply::raw(500, "<html>Internal Server Error</html>", "text/html"));
         outcome = test(endpoint, UserKey);
@@ -254,6 +267,52 @@ private Q_SLOTS:
 
         // Not counted against the daily allowance.
         QCOMPARE(m_app->store().dailyUsage.get().count, 0);
+    }
+
+    // The usual set-up mistakes, caught by the connection test before the
+    // first generation, in plain words with the server's own beside them.
+    void connectionTestNamesTheMistake_data()
+    {
+        QTest::addColumn<ChatReply>("reply");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a text-only model (llama.cpp without --mmproj)")
+            << ChatReply::serviceError(500, QStringLiteral("image input is not supported - hint: if this is "
+                                                           "unexpected, you may need to provide the mmproj"))
+            << QStringLiteral("The model does not read images: choose a model that does (a vision model) (HTTP "
+                              "500: image input is not supported - hint: if this is unexpected, you may need to "
+                              "provide the mmproj)");
+        QTest::newRow("a text-only model (LM Studio, an error string)")
+            << ChatReply::raw(400, R"({"error":"Model does not support images. Please use a model that does."})",
+                              "application/json")
+            << QStringLiteral("The model does not read images: choose a model that does (a vision model) (HTTP "
+                              "400: Model does not support images. Please use a model that does.)");
+        QTest::newRow("a text-only model, the error inside a 200")
+            << ChatReply::raw(200, R"({"error":{"message":"This model does not support image input"}})",
+                              "application/json")
+            << QStringLiteral("The model does not read images: choose a model that does (a vision model) (the "
+                              "service said: This model does not support image input)");
+        QTest::newRow("an unknown model (Ollama)")
+            << ChatReply::serviceError(404, QStringLiteral("model \"llava\" not found, try pulling it first"))
+            << QStringLiteral("The service does not know the model \"probe-model\": check its name (Load models "
+                              "lists the ones it has) (HTTP 404: model \"llava\" not found, try pulling it first)");
+        QTest::newRow("a server still loading its model (llama.cpp)")
+            << ChatReply::serviceError(503, QStringLiteral("Loading model"))
+            << QStringLiteral("The server is still loading its model: try again in a moment (HTTP 503: Loading "
+                              "model)");
+        QTest::newRow("something else: the server's words alone")
+            << ChatReply::serviceError(400, QStringLiteral("temperature must be positive"))
+            << QStringLiteral("HTTP 400: temperature must be positive");
+    }
+
+    void connectionTestNamesTheMistake()
+    {
+        QFETCH(ChatReply, reply);
+        QFETCH(QString, said);
+        m_user.enqueue(reply);
+        const auto outcome = test(m_user.url().toString(), UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), said);
+        QCOMPARE(m_user.requestCount(), 1); // the test is never tried again
     }
 
     void modelList()
@@ -308,7 +367,9 @@ private Q_SLOTS:
         screen.testConnection();
         QCOMPARE(screen.testState(), int(CaptionServiceViewController::Testing));
         QTRY_COMPARE(screen.testState(), int(CaptionServiceViewController::Failed));
-        QCOMPARE(screen.testResult(), QStringLiteral("HTTP 401: Invalid token"));
+        QCOMPARE(screen.testResult(),
+                 QStringLiteral("The service did not accept the key: check the key in Settings → Caption service "
+                                "(HTTP 401: Invalid token)"));
         QCOMPARE(settings().endpoint(), m_user.url().toString()); // committed by the test
         QCOMPARE(settings().key(), UserKey);
         QCOMPARE(screen.serviceNote(),

@@ -109,13 +109,35 @@ QList<ServerReplyCase> serverReplyCases()
         // Errors in the body, at any status.
         failed(QStringLiteral("HTTP 200 with an error object"),
                document(200, R"({"error":{"message":"The model does not support images","type":"invalid_request_error","param":null,"code":null}})"),
-               QStringLiteral("The service reported an error: The model does not support images")),
+               QStringLiteral("The model does not read images: choose a model that does (a vision model) (the "
+                              "service said: The model does not support images)")),
         failed(QStringLiteral("an error string (LM Studio)"),
                document(200, R"j({"error":"Unexpected endpoint or method. (POST /v1/chat/completion)"})j"),
                QStringLiteral("The service reported an error: Unexpected endpoint or method. (POST /v1/chat/completion)")),
         failed(QStringLiteral("a top-level error object (vLLM)"),
-               document(400, R"({"object":"error","message":"Only one image is accepted","type":"BadRequestError","param":null,"code":400})"),
-               QStringLiteral("HTTP 400: Only one image is accepted")),
+               document(400, R"({"object":"error","message":"Sampling temperature must be non-negative","type":"BadRequestError","param":null,"code":400})"),
+               QStringLiteral("HTTP 400: Sampling temperature must be non-negative")),
+        // The usual set-up mistakes, in plain words.
+        failed(QStringLiteral("a text-only model (llama.cpp without --mmproj)"),
+               ChatReply::serviceError(500, QStringLiteral("image input is not supported - hint: if this is "
+                                                           "unexpected, you may need to provide the mmproj")),
+               QStringLiteral("The model does not read images: choose a model that does (a vision model) (HTTP 500: "
+                              "image input is not supported - hint: if this is unexpected, you may need to provide "
+                              "the mmproj)")),
+        failed(QStringLiteral("one image per request (vLLM's default)"),
+               document(400, R"({"object":"error","message":"At most 1 image(s) may be provided in one request.","type":"BadRequestError","param":null,"code":400})"),
+               QStringLiteral("The server takes at most 1 photo(s) per request: choose fewer photos, or raise the "
+                              "server's limit (vLLM: --limit-mm-per-prompt) (HTTP 400: At most 1 image(s) may be "
+                              "provided in one request.)")),
+        failed(QStringLiteral("an unknown model name (Ollama)"),
+               ChatReply::serviceError(404, QStringLiteral("model \"llava:34b\" not found, try pulling it first")),
+               QStringLiteral("The service does not know the model \"%1\": check its name (Load models lists the "
+                              "ones it has) (HTTP 404: model \"llava:34b\" not found, try pulling it first)")
+                   .arg(RequestedModel)),
+        failed(QStringLiteral("a wrong key (OpenAI)"),
+               ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided: sk-wrong.")),
+               QStringLiteral("The service did not accept the key: check the key in Settings → Caption service (HTTP "
+                              "401: Incorrect API key provided: sk-wrong.)")),
         failed(QStringLiteral("a choice's error (OpenRouter)"),
                completion(assistant(QString()),
                           {{QStringLiteral("finish_reason"), QStringLiteral("error")},

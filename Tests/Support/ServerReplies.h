@@ -25,6 +25,9 @@ struct ServerReplyCase
     [[nodiscard]] bool counted() const { return !captions.isEmpty(); }
 };
 
+// The model the requests name: the test configuration's server_model.
+inline const QString RequestedModel = QStringLiteral("test-vision-model");
+
 QList<ServerReplyCase> serverReplyCases();
 // The same replies as the servers stream them when asked ("stream": true):
 // each chat reply as chat.completion.chunk events (content in pieces, parts

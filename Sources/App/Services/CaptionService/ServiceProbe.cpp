@@ -3,8 +3,10 @@
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/Generation/ReplyReading.h"
 #include "Services/Generation/ServiceRequest.h"
+#include "Services/Image/JpegEncoder.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,12 +81,25 @@ QString ServiceProbe::serviceMessage(const QByteArray &body)
 QString ServiceProbe::describe(const Outcome &outcome)
 {
     if (outcome.ok)
-        return QStringLiteral("Connected: %1 answered in %2 ms").arg(outcome.model).arg(outcome.elapsedMs);
-    if (outcome.httpStatus > 0) {
-        return outcome.message.isEmpty() ? QStringLiteral("HTTP %1").arg(outcome.httpStatus)
-                                         : QStringLiteral("HTTP %1: %2").arg(outcome.httpStatus).arg(outcome.message);
-    }
+        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms")
+            .arg(outcome.model)
+            .arg(outcome.elapsedMs);
     return outcome.message;
+}
+
+JpegDataUrl ServiceProbe::probePhoto()
+{
+    // Something to look at, drawn here: a sky over a field.
+    static const JpegDataUrl photo = [] {
+        QImage image(PhotoSide, PhotoSide, QImage::Format_RGB32);
+        for (int y = 0; y < PhotoSide; ++y) {
+            const QRgb colour = y < PhotoSide * 5 / 8 ? qRgb(90 + y, 150 + y, 230) : qRgb(60, 150 - y / 2, 70);
+            for (int x = 0; x < PhotoSide; ++x)
+                image.setPixel(x, y, colour);
+        }
+        return JpegDataUrl::ofJpeg(JpegEncoder::encode(image, 80));
+    }();
+    return photo;
 }
 
 void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray *body,
@@ -139,11 +154,18 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
             Qt::QueuedConnection);
         return;
     }
+    // A photo goes along: a model that reads no images fails here, not at
+    // the first generation.
+    const QJsonArray content{
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                    {QStringLiteral("text"), QStringLiteral("Reply with the single word OK.")}},
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
+                    {QStringLiteral("image_url"), QJsonObject{{QStringLiteral("url"), probePhoto().url()}}}},
+    };
     const QJsonObject request{
         {QStringLiteral("model"), model},
         {QStringLiteral("messages"),
-         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                {QStringLiteral("content"), QStringLiteral("Reply with the single word OK.")}}}},
+         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), content}}}},
         {QStringLiteral("max_tokens"), 8},
     };
     const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
@@ -156,7 +178,7 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
                  outcome.message = error;
              } else if (status < 200 || status > 299) {
                  outcome.httpStatus = status;
-                 outcome.message = serviceMessage(reply);
+                 outcome.message = GenerationErrors::service(status, serviceMessage(reply), model).description;
              } else if (const Result<ReplyReading::Answer> read = ReplyReading::read(reply, status, model); read) {
                  outcome.ok = true;
                  outcome.model = read.value().model.isEmpty() ? model : read.value().model;

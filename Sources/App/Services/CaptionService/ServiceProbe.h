@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Image/JpegDataUrl.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,16 +10,20 @@
 
 class QNetworkAccessManager;
 
-// Questions to a caption service before the user relies on it: one small
-// text-only chat request ("Test connection") and its model list. Neither
-// carries photos nor counts against the daily allowance. Each finishes within
-// the time limit, with what went wrong said plainly.
+// Questions to a caption service before the user relies on it: one small chat
+// request carrying one small photo ("Test connection": does the model answer,
+// and does it read images?) and its model list. Neither carries the user's
+// photos nor counts against the daily allowance. Each finishes within the
+// time limit, with what went wrong said plainly (the usual set-up mistakes in
+// the words of ServiceTrouble).
 class ServiceProbe : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 20000;
     static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+    // The connection test's photo is PhotoSide × PhotoSide pixels.
+    static constexpr int PhotoSide = 64;
 
     struct Outcome
     {
@@ -25,7 +31,7 @@ public:
         QString model;        // ok: the model that answered
         qint64 elapsedMs = 0; // ok: request to reply
         int httpStatus = 0;   // failure with an HTTP answer
-        QString message;      // failure: the service's own message, or the network's
+        QString message;      // failure: what went wrong, in full (the service's words included)
     };
     using Completion = std::function<void(const Outcome &)>;
     using ModelsCompletion = std::function<void(const QStringList &models, const QString &error)>;
@@ -42,8 +48,10 @@ public:
     [[nodiscard]] static QUrl modelsUrl(const QString &endpoint);
     // {"error":{"message":…}} or {"error":"…"} or {"message":…}; empty otherwise.
     [[nodiscard]] static QString serviceMessage(const QByteArray &body);
-    // What the user reads about a failed exchange.
+    // What the user reads about the connection test.
     [[nodiscard]] static QString describe(const Outcome &outcome);
+    // The photo the connection test sends: a small JPEG drawn here.
+    [[nodiscard]] static JpegDataUrl probePhoto();
 
 private:
     struct Exchange;

@@ -1,6 +1,7 @@
 #include "Services/Generation/GenerationErrors.h"
 
 #include "Services/Generation/ServiceRequest.h"
+#include "Services/Generation/ServiceTrouble.h"
 
 #include <QNetworkReply>
 
@@ -105,12 +106,23 @@ QString GenerationErrors::serviceDomain()
 
 Error GenerationErrors::service(int status, const QString &serviceMessage, const QString &model)
 {
-    Q_UNUSED(model)
-    if (status != 0 && (status < 200 || status > 299))
-        return httpStatus(status, serviceMessage);
-    return Error{serviceDomain(), status,
-                 serviceMessage.isEmpty() ? QStringLiteral("The service reported an error")
-                                          : QStringLiteral("The service reported an error: %1").arg(serviceMessage)};
+    const bool refused = status != 0 && (status < 200 || status > 299);
+    Error error = refused ? httpStatus(status, serviceMessage)
+                          : Error{serviceDomain(), status,
+                                  serviceMessage.isEmpty()
+                                      ? QStringLiteral("The service reported an error")
+                                      : QStringLiteral("The service reported an error: %1").arg(serviceMessage)};
+    // A usual set-up mistake is said plainly, the service's own words beside it.
+    const QString plainly = ServiceTrouble::explain(status, serviceMessage, model);
+    if (plainly.isEmpty())
+        return error;
+    if (refused)
+        error.description = QStringLiteral("%1 (%2)").arg(plainly, error.description);
+    else if (!serviceMessage.isEmpty())
+        error.description = QStringLiteral("%1 (the service said: %2)").arg(plainly, serviceMessage);
+    else
+        error.description = plainly;
+    return error;
 }
 
 QString GenerationErrors::replyDomain()

@@ -46,8 +46,9 @@ namespace GenerationErrors {
 [[nodiscard]] Error httpStatus(int status, const QString &serviceMessage);
 // The service's own error, from a body that came with this status: a refused
 // request as httpStatus() words it; inside a successful reply, domain
-// "Service" ("The service reported an error: <its message>"). `model` is the
-// model the request named.
+// "Service" ("The service reported an error: <its message>"). A usual set-up
+// mistake (ServiceTrouble) comes first in plain words, the service's own in
+// brackets. `model` is the model the request named.
 [[nodiscard]] Error service(int status, const QString &serviceMessage, const QString &model);
 // The service answered, without captions: the model refused (in its words),
 // its reply was cut off by the output limit, or its caption list was empty.

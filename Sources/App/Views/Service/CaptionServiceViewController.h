@@ -13,7 +13,7 @@ class Throttle;
 // owner-only file, which the screen then says, with why) and belongs to the
 // endpoint it was entered for: moving the endpoint to another server asks
 // whether the key goes along (no answer clears it). "Load models" offers the
-// service's list; "Test connection" sends one small text-only request and
+// service's list; "Test connection" sends one small request with a small photo and
 // shows what came back; "Use the app's service" clears all three.
 class CaptionServiceViewController : public BaseViewController
 {
