@@ -169,3 +169,10 @@ QList<ChatReply::Piece> ChatReply::cutAt(const QList<Piece> &pieces, const QList
     out.append(Piece{out.isEmpty() ? 0 : 5, whole.mid(from)});
     return out;
 }
+
+ChatReply ChatReply::after(int milliseconds) const
+{
+    ChatReply delayed = *this;
+    delayed.delayMs = milliseconds;
+    return delayed;
+}

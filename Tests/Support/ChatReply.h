@@ -45,6 +45,7 @@ struct ChatReply
     Framing framing = Framing::ContentLength;
     Delivery delivery = Delivery::Complete;
     qint64 declaredLength = -1; // Content-Length sent instead of the body's size (-1: the size)
+    int delayMs = 0;            // the service "thinks" this long before it answers
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
     QList<Piece> pieces; // when set, the body is these, written over time
     StreamEnd streamEnd = StreamEnd::Complete;
@@ -59,6 +60,8 @@ struct ChatReply
     static ChatReply empty(int status = 200);
     static ChatReply stall();
     static ChatReply stallAfterHeaders();
+    // This reply, sent after a delay (a service that takes its time).
+    [[nodiscard]] ChatReply after(int milliseconds) const;
     // A valid captions reply padded with an unknown member to exactly `bytes` bytes.
     static ChatReply padded(qint64 bytes, Framing framing = Framing::ContentLength);
 

@@ -2,6 +2,7 @@
 
 #include "Support/ChatServerScript.h"
 
+#include <QDateTime>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -84,11 +85,21 @@ ChatServerConnection::~ChatServerConnection()
 void ChatServerConnection::readRequests()
 {
     m_buffer.append(m_socket->readAll());
-    while (!m_stalled && takeRequest()) {
+    while (!m_stalled && !m_delaying && takeRequest()) {
         ChatReply reply;
+        m_pending.receivedMs = QDateTime::currentMSecsSinceEpoch();
         const int index = m_script->take(std::exchange(m_pending, RecordedChatRequest()), &reply);
         // Recorded before the reply leaves: whoever sees the reply finds the request.
         Q_EMIT requestReceived(index);
+        if (reply.delayMs > 0) {
+            m_delaying = true;
+            QTimer::singleShot(reply.delayMs, this, [this, reply] {
+                m_delaying = false;
+                send(reply);
+                readRequests();
+            });
+            return;
+        }
         send(reply);
     }
 }
@@ -134,6 +145,7 @@ bool ChatServerConnection::takeRequest()
 
 void ChatServerConnection::send(const ChatReply &reply)
 {
+    m_script->answered();
     if (reply.delivery == ChatReply::Delivery::Nothing) {
         m_stalled = true;
         return;

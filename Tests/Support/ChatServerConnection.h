@@ -40,4 +40,5 @@ private:
     qsizetype m_headerEnd = -1;
     qint64 m_bodyLength = 0;
     bool m_stalled = false;
+    bool m_delaying = false; // a reply waits for its delay; the next request waits for it
 };

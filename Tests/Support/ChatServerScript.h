@@ -16,6 +16,11 @@ struct ChatServerScript
     QList<RecordedChatRequest> requests;
     int connections = 0;     // accepted so far
     int openConnections = 0; // not yet closed by either side
+    int answering = 0;       // requests received whose reply has not left yet
+    int mostAnswering = 0;   // the most there were at once
+
+    // A reply for one of the requests being answered has left (or never will).
+    void answered();
 
     // Records the request and hands out the reply for it; returns its index.
     int take(RecordedChatRequest request, ChatReply *reply);

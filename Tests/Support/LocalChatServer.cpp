@@ -71,6 +71,13 @@ void LocalChatServer::reset()
     m_script->queued.clear();
     m_script->requests.clear();
     m_script->connections = 0;
+    m_script->mostAnswering = m_script->answering;
+}
+
+int LocalChatServer::mostRequestsAtOnce() const
+{
+    QMutexLocker lock(&m_script->mutex);
+    return m_script->mostAnswering;
 }
 
 QList<RecordedChatRequest> LocalChatServer::requests() const

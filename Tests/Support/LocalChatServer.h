@@ -53,6 +53,9 @@ public:
     [[nodiscard]] int connectionCount() const;
     // Connections still open: a client that gave up on a stalled reply closes its own.
     [[nodiscard]] int openConnectionCount() const;
+    // The most requests that were waiting for their replies at one moment
+    // (since the last reset): how many a client had in flight at once.
+    [[nodiscard]] int mostRequestsAtOnce() const;
     // Waits (spinning this thread's event loop) until `count` requests arrived.
     [[nodiscard]] bool waitForRequests(int count, int timeoutMs = 5000) const;
 

@@ -14,6 +14,7 @@ struct RecordedChatRequest
     QByteArray target; // path and query, as in the request line
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    qint64 receivedMs = 0; // when its last byte arrived, since 1970
 
     // The first header of that name (any case); empty when absent.
     [[nodiscard]] QByteArray header(QByteArrayView name) const;

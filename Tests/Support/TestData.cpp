@@ -1,6 +1,7 @@
 #include "Support/TestData.h"
 
 #include <QDir>
+#include <QFile>
 
 QString testDataPath(const QString &relative)
 {
@@ -8,4 +9,10 @@ QString testDataPath(const QString &relative)
     if (root.isEmpty())
         root = QStringLiteral(QUILLORA_SOURCE_DIR "/Tests/data");
     return QDir(root).filePath(relative);
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
