@@ -5,6 +5,7 @@
 #include "Services/Generation/ChatExchange.h"
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/Generation/ReplyReading.h"
+#include "Services/Generation/RequestLanes.h"
 #include "Services/Generation/ServiceRequest.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Support/Console.h"
@@ -53,8 +54,25 @@ APIClient::APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &n
     , m_remoteConfig(remoteConfig)
     , m_network(network)
     , m_localKey(std::move(localKey))
+    , m_lanes(new RequestLanes(network, this))
     , m_pause(scheduler)
 {
+}
+
+APIClient::~APIClient()
+{
+    // The requests in flight end first, with their completions dropped: the
+    // lanes' own managers would otherwise delete their replies under them.
+    const QObjectList kids = children();
+    for (QObject *kid : kids) {
+        if (kid != m_lanes)
+            delete kid;
+    }
+}
+
+void APIClient::setRequestsAtOnce(int count)
+{
+    m_lanes->setRequestsAtOnce(count);
 }
 
 Error APIClient::noDataError()
@@ -149,7 +167,7 @@ void APIClient::tryWhenFree(ChatCall &call, qint64 ownWaitMs)
 
 void APIClient::send(ChatCall &call)
 {
-    QNetworkReply *reply = ServiceRequest::post(m_network, call.m_request, call.m_body);
+    QNetworkReply *reply = m_lanes->post(call.m_request, call.m_body);
     QPointer<ChatCall> owner(&call);
     call.m_stream.reset();
     call.m_exchange = new ChatExchange(

@@ -13,6 +13,7 @@
 class CaptionServiceSettings;
 class QNetworkAccessManager;
 class RemoteConfigManager;
+class RequestLanes;
 class Scheduler;
 
 // The only component that talks to the text-generation service: wraps the
@@ -54,6 +55,7 @@ public:
 
     APIClient(RemoteConfigManager &remoteConfig, QNetworkAccessManager &network, Scheduler &scheduler,
               QString localKey, QObject *parent = nullptr);
+    ~APIClient() override;
 
     // The call, to follow its waits for a busy service or to cancel it; it
     // goes away once it has ended.
@@ -74,6 +76,10 @@ public:
 
     // "No data": the reply had no choice.
     static Error noDataError();
+
+    // Room for this many requests in flight at once to one service (a batch
+    // with --jobs); beyond six, further network managers (RequestLanes).
+    void setRequestsAtOnce(int count);
 
     // For tests that play a stalled service without waiting a minute.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
@@ -96,6 +102,7 @@ private:
     RemoteConfigManager &m_remoteConfig;
     QNetworkAccessManager &m_network;
     QString m_localKey;
+    RequestLanes *m_lanes = nullptr; // a child; goes after the requests in flight
     CaptionServiceSettings *m_userService = nullptr;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
     qint64 m_streamLimitMs = MaxStreamMs;
