@@ -8,6 +8,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Services/History/HistoryStore.h"
 #include "Support/AppEnvironment.h"
+#include "Support/CommandProcess.h"
 #include "Support/LocalChatServer.h"
 #include "Support/ServerReplies.h"
 #include "Support/SntpResponder.h"
@@ -31,32 +32,6 @@
 namespace {
 const QString ConfigKey = QStringLiteral("sk-test-0123456789"); // the configuration's key
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    qint64 elapsedMs = 0;
-};
-
-QString describe(const Run &run)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
-        .arg(run.exitCode)
-        .arg(QString::fromUtf8(run.out), QString::fromUtf8(run.err));
-}
-
-// A photo with something to look at, so its JPEG is not trivially small.
-void writePhoto(const QString &path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor(40, 90, 160));
-    painter.setBrush(QColor(240, 200, 60));
-    painter.drawEllipse(QRect(QPoint(size.width() / 4, size.height() / 4), size / 2));
-    painter.end();
-    QVERIFY(image.save(path, "JPEG", 90));
-}
 } // namespace
 
 class TestCommandLine : public QObject
@@ -84,33 +59,17 @@ class TestCommandLine : public QObject
 
     // Runs the executable to its end, turning this thread's event loop (the
     // time server answers from it).
-    Run run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 30000,
-            const std::function<void(QProcess &)> &whileRunning = {})
+    CommandRun run(const QStringList &arguments, const QProcessEnvironment &env, int timeoutMs = 30000,
+                   const std::function<void(QProcess &)> &whileRunning = {})
     {
         for (int i = 0; i < 8; ++i)
             m_time.queue(ScriptedReply{QDateTime::currentDateTimeUtc()});
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(QStringLiteral(QUILLORA_APP_BINARY), arguments);
-        Run result;
-        if (!process.waitForStarted(10000))
-            return result;
-        if (whileRunning)
-            whileRunning(process);
-        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.elapsedMs = clock.elapsed();
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        CommandOptions options;
+        options.timeoutMs = timeoutMs;
+        options.whileRunning = whileRunning;
+        return runCommand(QStringLiteral(QUILLORA_APP_BINARY), arguments, env, options);
     }
-    Run run(const QStringList &arguments) { return run(arguments, environment()); }
+    CommandRun run(const QStringList &arguments) { return run(arguments, environment()); }
 
     // The endpoint typed into the app's service screen, as the app stores it.
     void useOwnService(const QUrl &endpoint)
@@ -125,9 +84,9 @@ class TestCommandLine : public QObject
         return store.dailyUsage.get().count;
     }
 
-    static void verifyNoKey(const Run &run)
+    static void verifyNoKey(const CommandRun &run)
     {
-        QVERIFY2(!run.out.contains(ConfigKey.toUtf8()) && !run.err.contains(ConfigKey.toUtf8()), qPrintable(describe(run)));
+        QVERIFY2(!run.out.contains(ConfigKey.toUtf8()) && !run.err.contains(ConfigKey.toUtf8()), qPrintable(run.describe()));
     }
 
 private Q_SLOTS:
@@ -139,8 +98,11 @@ private Q_SLOTS:
         m_photoA = m_dir.filePath(QStringLiteral("beach.jpg"));
         m_photoB = m_dir.filePath(QStringLiteral("dune.jpg"));
         m_broken = m_dir.filePath(QStringLiteral("broken.jpg"));
-        writePhoto(m_photoA, QSize(1200, 900));
-        writePhoto(m_photoB, QSize(900, 1200));
+        QVERIFY(writeTestPhoto(m_photoA, QSize(1200, 900)));
+        QVERIFY(writeTestPhoto(m_photoB, QSize(900, 1200)));
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("no-photos"))));
+        QFile notes(m_dir.filePath(QStringLiteral("no-photos/notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
         QFile broken(m_broken);
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("\xff\xd8\xff\xe0 not really a picture");
@@ -162,11 +124,8 @@ private Q_SLOTS:
     {
         m_chat.reset();
         m_chat.setDefaultReply(ChatReply::captions({"Golden hour\nby the sea", "Salt in the air"}));
-        m_home = m_dir.filePath(QStringLiteral("home-%1").arg(QTest::currentTestFunction()));
-        if (const char *row = QTest::currentDataTag())
-            m_home += QLatin1Char('-') + QString::number(qHash(QString::fromUtf8(row)));
-        QDir(m_home).removeRecursively();
-        QVERIFY(QDir().mkpath(m_home));
+        m_home = freshTestHome(m_dir.path());
+        QVERIFY(!m_home.isEmpty());
     }
 
     void eachFormatPrintsTheCaptionsAndCountsOnce_data()
@@ -180,9 +139,9 @@ private Q_SLOTS:
     void eachFormatPrintsTheCaptionsAndCountsOnce()
     {
         QFETCH(QString, format);
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--context"),
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--context"),
                                 QStringLiteral("a day out"), m_photoA, m_photoB});
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 1);
         verifyNoKey(result);
 
@@ -217,16 +176,16 @@ private Q_SLOTS:
     void savesToTheAppsHistoryOnlyWhenThereIsOne()
     {
         const QString historyFile = m_home + QStringLiteral("/data/Quillora/history.sqlite");
-        const Run first = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("no history yet"), m_photoA});
-        QVERIFY2(first.exitCode == 0, qPrintable(describe(first)));
+        const CommandRun first = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("no history yet"), m_photoA});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.describe()));
         QVERIFY(!QFileInfo::exists(historyFile)); // the command starts none
 
         {
             HistoryStore made(historyFile); // as the app leaves it
             QVERIFY(made.open());
         }
-        const Run second = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("kept"), m_photoA, m_photoB});
-        QVERIFY2(second.exitCode == 0, qPrintable(describe(second)));
+        const CommandRun second = run({QStringLiteral("caption"), QStringLiteral("--context"), QStringLiteral("kept"), m_photoA, m_photoB});
+        QVERIFY2(second.exitCode == 0, qPrintable(second.describe()));
         HistoryStore store(historyFile);
         QVERIFY(store.open());
         QCOMPARE(store.count(), 1);
@@ -248,9 +207,9 @@ private Q_SLOTS:
 
     void eachGoesOnPastABrokenPhoto()
     {
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
                                 QStringLiteral("jsonl"), m_photoA, m_broken, m_photoB, m_huge});
-        QVERIFY2(result.exitCode == 2, qPrintable(describe(result)));
+        QVERIFY2(result.exitCode == 2, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 2); // one per readable photo
         const QList<QByteArray> lines = result.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 4);
@@ -263,12 +222,12 @@ private Q_SLOTS:
         QCOMPARE(second[QStringLiteral("error")].toObject()[QStringLiteral("code")].toInt(), 2);
         QCOMPARE(third[QStringLiteral("photos")].toArray(), QJsonArray({m_photoB}));
         QCOMPARE(third[QStringLiteral("captions")].toArray().size(), 2);
-        QVERIFY2(result.err.contains(m_broken.toUtf8() + ": not a complete picture"), qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(m_broken.toUtf8() + ": not a complete picture"), qPrintable(result.describe()));
         // Past the memory budget: refused, and the user told why.
         QCOMPARE(QJsonDocument::fromJson(lines[3]).object()[QStringLiteral("error")].toObject()[QStringLiteral("message")].toString(),
                  m_huge + QStringLiteral(": This photo is too large to prepare (progressive, 268 MP)"));
         QVERIFY2(result.err.contains(m_huge.toUtf8() + ": This photo is too large to prepare (progressive, 268 MP)"),
-                 qPrintable(describe(result)));
+                 qPrintable(result.describe()));
         QCOMPARE(storedCount(), 2);
         verifyNoKey(result);
     }
@@ -295,9 +254,9 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         m_chat.setDefaultReply(reply);
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
-        QVERIFY2(result.exitCode == exitCode, qPrintable(describe(result)));
-        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
+        QVERIFY2(result.exitCode == exitCode, qPrintable(result.describe()));
+        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(result.describe()));
         QVERIFY(result.out.isEmpty());
         QCOMPARE(m_chat.requestCount(), 1);
         QCOMPARE(storedCount(), 0); // a failure is not counted
@@ -345,12 +304,12 @@ private Q_SLOTS:
         QStringList arguments{QStringLiteral("caption"), QStringLiteral("--format"), format, m_photoA};
         if (each)
             arguments.insert(1, QStringLiteral("--each"));
-        const Run result = run(arguments);
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        const CommandRun result = run(arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
 
         for (const QByteArray &acting : {QByteArray("\x1b"), QByteArray("\x07"), QByteArray("\x7f"), QByteArray("\r"),
                                          QByteArray("\xc2\x9b"), QByteArray("\xe2\x80\xae")})
-            QVERIFY2(!result.out.contains(acting), qPrintable(describe(result)));
+            QVERIFY2(!result.out.contains(acting), qPrintable(result.describe()));
         if (format == QLatin1String("text")) {
             QCOMPARE(result.out, (each ? m_photoA.toUtf8() + '\t' : QByteArray()) + printed + '\n');
             return;
@@ -365,11 +324,11 @@ private Q_SLOTS:
     {
         m_chat.setDefaultReply(ChatReply::serviceError(
             401, QStringLiteral("Bad key\x1b]0;owned\x07") + QChar(0x9b) + QStringLiteral("2J") + QChar(0x202e) + QStringLiteral("!")));
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
-        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
-        QVERIFY2(result.err.contains("HTTP 401: Bad key\\x1b]0;owned\\x07\\u009b2J\\u202e!"), qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(result.describe()));
+        QVERIFY2(result.err.contains("HTTP 401: Bad key\\x1b]0;owned\\x07\\u009b2J\\u202e!"), qPrintable(result.describe()));
         for (const QByteArray &acting : {QByteArray("\x1b"), QByteArray("\x07"), QByteArray("\xc2\x9b"), QByteArray("\xe2\x80\xae")})
-            QVERIFY2(!result.err.contains(acting), qPrintable(describe(result)));
+            QVERIFY2(!result.err.contains(acting), qPrintable(result.describe()));
     }
 
     // The service points elsewhere: the command sends nothing there, exits 3
@@ -391,12 +350,12 @@ private Q_SLOTS:
         redirect.extraHeaders.append({"Location", target.toEncoded()});
         m_chat.setDefaultReply(redirect);
 
-        const Run result = run({QStringLiteral("caption"), m_photoA});
-        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(result.describe()));
         QVERIFY2(result.err.contains(QStringLiteral("The service redirected to %1; enter that address as the endpoint")
                                          .arg(target.toString())
                                          .toUtf8()),
-                 qPrintable(describe(result)));
+                 qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 1);
         QCOMPARE(elsewhere.connectionCount(), 0);
         QCOMPARE(storedCount(), 0);
@@ -417,17 +376,17 @@ private Q_SLOTS:
         QFETCH(ServerReplyCase, shape);
         useOwnService(m_chat.url(OwnPath));
         m_chat.setDefaultReply(shape.reply);
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
-        QVERIFY2(result.exitCode == shape.exitCode, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
+        QVERIFY2(result.exitCode == shape.exitCode, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 1);
         QCOMPARE(m_chat.requests().first().target, OwnPath.toUtf8());
         if (shape.counted()) {
             const QJsonObject object = QJsonDocument::fromJson(result.out).object();
             QCOMPARE(object[QStringLiteral("captions")].toArray(), QJsonArray::fromStringList(shape.captions));
         } else {
-            QVERIFY2(result.out.isEmpty(), qPrintable(describe(result)));
+            QVERIFY2(result.out.isEmpty(), qPrintable(result.describe()));
             const QByteArray line = "quillora caption: " + shape.commandLine.toUtf8() + '\n';
-            QVERIFY2(result.err.contains(line), qPrintable(describe(result)));
+            QVERIFY2(result.err.contains(line), qPrintable(result.describe()));
         }
         QCOMPARE(storedCount(), 0);
     }
@@ -446,8 +405,8 @@ private Q_SLOTS:
         const int photos = 7; // the configuration's daily_limit is 5
         for (int i = 0; i < photos; ++i)
             arguments << (i % 2 ? m_photoB : m_photoA);
-        const Run result = run(arguments, env, 60000);
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        const CommandRun result = run(arguments, env, 60000);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), photos);
         const QList<QByteArray> lines = result.out.trimmed().split('\n');
         QCOMPARE(lines.size(), photos);
@@ -468,14 +427,14 @@ private Q_SLOTS:
         clock.start();
         QList<qint64> arrived;
         connect(&m_chat, &LocalChatServer::requestReceived, this, [&](int) { arrived << clock.elapsed(); });
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
         disconnect(&m_chat, &LocalChatServer::requestReceived, this, nullptr);
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
         QCOMPARE(arrived.size(), 2);
         const qint64 waited = arrived[1] - arrived[0];
         QVERIFY2(waited >= 950 && waited < 5000, qPrintable(QString::number(waited)));
         QVERIFY2(result.err.contains("quillora caption: the service is busy — trying again in 1 s\n"),
-                 qPrintable(describe(result)));
+                 qPrintable(result.describe()));
         QCOMPARE(QJsonDocument::fromJson(result.out).object()[QStringLiteral("captions")].toArray().size(), 2);
         QCOMPARE(storedCount(), 1);
     }
@@ -486,12 +445,12 @@ private Q_SLOTS:
         busy.extraHeaders.append({QByteArray("Retry-After"), QByteArray("0")});
         for (int i = 0; i < 3; ++i)
             m_chat.enqueue(busy);
-        const Run result = run({QStringLiteral("caption"), m_photoA});
-        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 3);
         QVERIFY2(result.err.contains("quillora caption: the caption service failed: HTTP 429: Rate limit reached for "
                                      "requests\n"),
-                 qPrintable(describe(result)));
+                 qPrintable(result.describe()));
         QCOMPARE(storedCount(), 0);
     }
 
@@ -503,24 +462,24 @@ private Q_SLOTS:
             UserDefaultService store(settingsPath());
             store.serviceEndpoint.set(QStringLiteral("http://caption-box.invalid:8080/v1/chat/completions"));
         }
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--each"), m_photoA, m_photoB});
-        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--each"), m_photoA, m_photoB});
+        QVERIFY2(result.exitCode == 3, qPrintable(result.describe()));
         const QByteArray warning =
             "quillora caption: warning: caption-box.invalid is plain http: the key and the photos travel unencrypted\n";
         QCOMPARE(result.err.count(warning), 1);
-        QVERIFY2(result.err.startsWith(warning), qPrintable(describe(result)));
+        QVERIFY2(result.err.startsWith(warning), qPrintable(result.describe()));
 
         QFile::remove(settingsPath());
-        const Run loopback = run({QStringLiteral("caption"), m_photoA});
-        QVERIFY2(loopback.exitCode == 0, qPrintable(describe(loopback)));
+        const CommandRun loopback = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(loopback.exitCode == 0, qPrintable(loopback.describe()));
         QVERIFY(!loopback.err.contains("plain http"));
     }
 
     void aStalledServiceEndsAfterTheTimeout()
     {
         m_chat.setDefaultReply(ChatReply::stall());
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--timeout"), QStringLiteral("1"), m_photoA});
-        QVERIFY2(result.exitCode == 3, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--timeout"), QStringLiteral("1"), m_photoA});
+        QVERIFY2(result.exitCode == 3, qPrintable(result.describe()));
         QVERIFY2(result.elapsedMs < 15000, qPrintable(QString::number(result.elapsedMs)));
         QVERIFY(result.err.contains("the caption service failed"));
         QCOMPARE(storedCount(), 0);
@@ -537,8 +496,8 @@ private Q_SLOTS:
                 m.count = 1000000;
             });
         }
-        const Run result = run({QStringLiteral("caption"), m_photoA});
-        QVERIFY2(result.exitCode == 4, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), m_photoA});
+        QVERIFY2(result.exitCode == 4, qPrintable(result.describe()));
         QVERIFY(result.err.contains("the daily allowance is used up"));
         QCOMPARE(m_chat.requestCount(), 0);
         QCOMPARE(m_chat.connectionCount(), 0);
@@ -548,8 +507,8 @@ private Q_SLOTS:
     {
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QUILLORA_NTP_PORT"), QStringLiteral("9")); // nobody answers there
-        const Run result = run({QStringLiteral("caption"), m_photoA}, env);
-        QVERIFY2(result.exitCode == 5, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), m_photoA}, env);
+        QVERIFY2(result.exitCode == 5, qPrintable(result.describe()));
         QVERIFY(result.err.contains("no network time"));
         QCOMPARE(m_chat.connectionCount(), 0);
     }
@@ -579,6 +538,30 @@ private Q_SLOTS:
             << QStringLiteral("at most 5 photos in one generation");
         QTest::newRow("a missing photo") << QStringList{QStringLiteral("caption"), QStringLiteral("/nonexistent/x.jpg")}
                                          << QStringLiteral("/nonexistent/x.jpg: no such file");
+        const QString each = QStringLiteral("--each");
+        QTest::newRow("no jobs") << QStringList{QStringLiteral("caption"), each, QStringLiteral("--jobs"),
+                                                QStringLiteral("0"), photo}
+                                 << QStringLiteral("--jobs takes 1 to 32, not \"0\"");
+        QTest::newRow("33 jobs") << QStringList{QStringLiteral("caption"), each, QStringLiteral("--jobs"),
+                                                QStringLiteral("33"), photo}
+                                 << QStringLiteral("--jobs takes 1 to 32");
+        QTest::newRow("resume without each")
+            << QStringList{QStringLiteral("caption"), QStringLiteral("--resume"), QStringLiteral("%DIR%/r.jsonl"), photo}
+            << QStringLiteral("--resume works photo by photo: add --each");
+        QTest::newRow("resume into text")
+            << QStringList{QStringLiteral("caption"), each, QStringLiteral("--format"), QStringLiteral("text"),
+                           QStringLiteral("--resume"), QStringLiteral("%DIR%/r.jsonl"), photo}
+            << QStringLiteral("--resume reads and adds jsonl results");
+        // Results added to a photo would spoil it.
+        QTest::newRow("resume naming a photo")
+            << QStringList{QStringLiteral("caption"), each, QStringLiteral("--resume"), m_photoB, photo}
+            << QStringLiteral("not a file of results");
+        QTest::newRow("shard 4 of 3") << QStringList{QStringLiteral("caption"), each, QStringLiteral("--shard"),
+                                                     QStringLiteral("4/3"), photo}
+                                      << QStringLiteral("--shard takes K/N, 1 <= K <= N, not \"4/3\"");
+        QTest::newRow("a folder without photos")
+            << QStringList{QStringLiteral("caption"), each, QStringLiteral("%DIR%")}
+            << QStringLiteral("no photo found");
         QTest::newRow("options with an argument")
             << QStringList{QStringLiteral("options"), QStringLiteral("extra")} << QStringLiteral("takes no arguments");
     }
@@ -588,17 +571,18 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         arguments.replaceInStrings(QStringLiteral("%PHOTO%"), m_photoA);
-        const Run result = run(arguments);
-        QVERIFY2(result.exitCode == 2, qPrintable(describe(result)));
-        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(describe(result)));
+        arguments.replaceInStrings(QStringLiteral("%DIR%"), m_dir.filePath(QStringLiteral("no-photos")));
+        const CommandRun result = run(arguments);
+        QVERIFY2(result.exitCode == 2, qPrintable(result.describe()));
+        QVERIFY2(result.err.contains(message.toUtf8()), qPrintable(result.describe()));
         QVERIFY(result.out.isEmpty());
         QCOMPARE(m_chat.connectionCount(), 0);
     }
 
     void optionsAndHelpListWhatScriptsNeed()
     {
-        const Run json = run({QStringLiteral("options"), QStringLiteral("--format"), QStringLiteral("json")});
-        QVERIFY2(json.exitCode == 0, qPrintable(describe(json)));
+        const CommandRun json = run({QStringLiteral("options"), QStringLiteral("--format"), QStringLiteral("json")});
+        QVERIFY2(json.exitCode == 0, qPrintable(json.describe()));
         const QJsonObject object = QJsonDocument::fromJson(json.out).object();
         const auto ids = [&object](const QString &name) {
             QStringList list;
@@ -612,14 +596,15 @@ private Q_SLOTS:
         QVERIFY(ids(QStringLiteral("audiences")).contains(QStringLiteral("audience_family")));
         QCOMPARE(ids(QStringLiteral("languages")), QStringList({"us", "fr", "vn"}));
 
-        const Run text = run({QStringLiteral("options")});
-        QVERIFY2(text.exitCode == 0, qPrintable(describe(text)));
+        const CommandRun text = run({QStringLiteral("options")});
+        QVERIFY2(text.exitCode == 0, qPrintable(text.describe()));
         QVERIFY(text.out.contains("Moods (--mood)\n  tone_auto "));
         QVERIFY(text.out.contains("Languages (--language)\n  us "));
 
-        const Run help = run({QStringLiteral("caption"), QStringLiteral("--help")});
+        const CommandRun help = run({QStringLiteral("caption"), QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         for (const char *line : {"Usage: quillora caption [options] PHOTO...", "--each", "--format <text|json|jsonl>",
+                                 "--jobs <N>", "--resume <FILE>", "--shard <K/N>", "--recursive", "--output <FILE>",
                                  "  4    the daily allowance is used up", "  130  interrupted"})
             QVERIFY2(help.out.contains(line), line);
         QCOMPARE(m_chat.connectionCount(), 0);
@@ -662,7 +647,7 @@ private Q_SLOTS:
         }
         m_chat.setDefaultReply(reply);
         QByteArray seenWhileWriting;
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--timeout"),
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, QStringLiteral("--timeout"),
                                 QStringLiteral("2"), m_photoA},
                                env, 30000, [&](QProcess &process) {
                                    QVERIFY(m_chat.waitForRequests(1, 20000));
@@ -671,7 +656,7 @@ private Q_SLOTS:
                                    seenWhileWriting = process.readAllStandardOutput();
                                });
         const QByteArray out = seenWhileWriting + result.out;
-        QVERIFY2(result.exitCode == (complete ? 0 : 3), qPrintable(describe(result)));
+        QVERIFY2(result.exitCode == (complete ? 0 : 3), qPrintable(result.describe()));
         QCOMPARE(m_chat.requests().first().json()[QStringLiteral("stream")], QJsonValue(true));
         const QStringList captions = complete ? three : QStringList{"One", "Two"};
         if (format == QLatin1String("text")) {
@@ -696,18 +681,18 @@ private Q_SLOTS:
         }
         if (!complete)
             QVERIFY2(result.err.contains("quillora caption: The reply stopped after 2 captions: The service sent nothing for 2 s\n"),
-                     qPrintable(describe(result)));
+                     qPrintable(result.describe()));
         QCOMPARE(storedCount(), 1);
     }
 
     void ctrlCDropsTheRequestAndCountsNothing()
     {
         m_chat.setDefaultReply(ChatReply::stall());
-        const Run result = run({QStringLiteral("caption"), m_photoA}, environment(), 30000, [this](QProcess &process) {
+        const CommandRun result = run({QStringLiteral("caption"), m_photoA}, environment(), 30000, [this](QProcess &process) {
             QVERIFY(m_chat.waitForRequests(1, 20000));
             ::kill(pid_t(process.processId()), SIGINT);
         });
-        QVERIFY2(result.exitCode == 130, qPrintable(describe(result)));
+        QVERIFY2(result.exitCode == 130, qPrintable(result.describe()));
         QVERIFY(result.out.isEmpty());
         QVERIFY(result.err.contains("interrupted"));
         QCOMPARE(storedCount(), 0);
@@ -722,13 +707,13 @@ private Q_SLOTS:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA}, env);
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--verbose"), m_photoA}, env);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
         QCOMPARE(result.out, QByteArray("Golden hour by the sea\nSalt in the air\n"));
         // Plugins were looked for (the JPEG reader), but never a platform plugin:
         // without a display, a window would have needed one.
-        QVERIFY2(result.err.contains("imageformats"), qPrintable(describe(result)));
-        QVERIFY2(!result.err.contains("/platforms"), qPrintable(describe(result)));
+        QVERIFY2(result.err.contains("imageformats"), qPrintable(result.describe()));
+        QVERIFY2(!result.err.contains("/platforms"), qPrintable(result.describe()));
         QVERIFY(!result.err.contains("No display found"));
     }
 
@@ -737,8 +722,8 @@ private Q_SLOTS:
     void theRequestIsTheAppsByteForByte()
     {
         const QString context = QStringLiteral("sunset, \"quotes\" and ünïcödé");
-        const Run result = run({QStringLiteral("caption"), QStringLiteral("--context"), context, m_photoA});
-        QVERIFY2(result.exitCode == 0, qPrintable(describe(result)));
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--context"), context, m_photoA});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
         QCOMPARE(m_chat.requestCount(), 1);
         const RecordedChatRequest fromCommand = m_chat.requests().first();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Batch/BatchPlan.h"
 #include "Services/Settings/StoredModels.h"
 
 #include <QString>
@@ -19,11 +20,13 @@ struct CaptionRequest
     CaptionOptionModel options;
     Format format = Format::text;
     bool each = false;
-    QStringList photos;
+    int jobs = 1;
+    BatchPlan plan;     // the photos, their folders walked
+    QString outputPath; // results added to this file; empty: stdout
 };
 
 // Writes the captions the request asks for with the session's services and
-// prints them on stdout; answers the exit code.
+// prints them; answers the exit code.
 int runCaptions(CommandSession &session, CaptionRequest request);
 
 } // namespace CommandLine

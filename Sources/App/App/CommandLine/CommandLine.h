@@ -14,6 +14,7 @@ enum ExitCode : int {
     AllowanceUsedUp = 4,  // the daily allowance is used up: nothing was sent
     NoNetworkTime = 5,    // the allowance is counted against network time, and there was none
     Undecodable = 6,      // the service answered without a caption list
+    OutputFailed = 7,     // the results could not be written (a full disk): the batch stopped
     Interrupted = 130,    // Ctrl+C: the request in flight is dropped, nothing counted
 };
 

@@ -13,17 +13,23 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 int signalPipe[2] = {-1, -1};
-bool verboseConsole = false;
-CommandSession *currentSession = nullptr;
+std::atomic<bool> verboseConsole = false;
+std::atomic<CommandSession *> currentSession = nullptr;
+
+// Erases the terminal's current line: carriage return, then "erase to the end of the line".
+constexpr char EraseLine[] = "\r\x1b[K";
 
 void onSignal(int)
 {
@@ -41,8 +47,19 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         return;
     if (!console && type == QtDebugMsg && !verboseConsole)
         return;
-    const QString text = currentSession ? currentSession->scrub(message) : message;
-    std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(text)));
+    CommandSession *session = currentSession;
+    if (!session) {
+        std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(message)));
+        return;
+    }
+    // What the services know (their secrets) is read on their thread: a line
+    // from a worker (photo preparation, the network) is printed from there.
+    if (QThread::currentThread() != session->thread()) {
+        QMetaObject::invokeMethod(
+            session, [session, message] { session->error(message); }, Qt::QueuedConnection);
+        return;
+    }
+    session->error(message);
 }
 } // namespace
 
@@ -127,21 +144,61 @@ void CommandSession::wake()
         m_loop->quit();
 }
 
-void CommandSession::progress(const QString &line) const
+void CommandSession::progress(const QString &line)
 {
     if (m_progress)
-        std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
+        printLine(line);
 }
 
-void CommandSession::notice(const QString &line) const
+void CommandSession::notice(const QString &line)
 {
     if (!m_quiet)
-        std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
+        printLine(line);
 }
 
-void CommandSession::error(const QString &line) const
+void CommandSession::error(const QString &line)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(TerminalText::inert(scrub(line))));
+    printLine(line);
+}
+
+void CommandSession::printLine(const QString &line)
+{
+    const QByteArray text = TerminalText::inert(scrub(line)).toLocal8Bit();
+    if (!m_status.isEmpty())
+        std::fputs(EraseLine, stderr);
+    std::fprintf(stderr, "%s\n", text.constData());
+    if (!m_status.isEmpty())
+        drawStatus();
+    std::fflush(stderr);
+}
+
+void CommandSession::showStatus(const QString &line)
+{
+    if (!m_progress)
+        return;
+    m_status = line;
+    drawStatus();
+    std::fflush(stderr);
+}
+
+void CommandSession::clearStatus()
+{
+    if (m_status.isEmpty())
+        return;
+    m_status.clear();
+    std::fputs(EraseLine, stderr);
+    std::fflush(stderr);
+}
+
+void CommandSession::drawStatus()
+{
+    // One line shorter than the terminal, or it wraps and the next redraw
+    // starts on the wrong line.
+    QString line = TerminalText::inert(m_status, TerminalText::Keep::nothing);
+    struct winsize size = {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
+        line.truncate(size.ws_col - 1);
+    std::fprintf(stderr, "%s%s", EraseLine, line.toLocal8Bit().constData());
 }
 
 QString CommandSession::scrub(QString text) const

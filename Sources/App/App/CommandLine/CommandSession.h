@@ -31,17 +31,26 @@ public:
     [[nodiscard]] bool interrupted() const { return m_interrupted; }
 
     // A progress line: on a terminal only, and not with --quiet.
-    void progress(const QString &line) const;
+    void progress(const QString &line);
+    // The status line of a batch, redrawn in place (on a terminal only, and
+    // not with --quiet); clearStatus() takes it away. Other lines printed
+    // meanwhile go above it.
+    void showStatus(const QString &line);
+    void clearStatus();
+    [[nodiscard]] bool showsProgress() const { return m_progress; }
     // What the user should know while a command runs (a busy service's
-    // wait): on stderr, terminal or not, but not with --quiet.
-    void notice(const QString &line) const;
+    // wait, a batch's summary): on stderr, terminal or not, but not with --quiet.
+    void notice(const QString &line);
     // An error or a diagnostic: always, on stderr.
-    void error(const QString &line) const;
+    void error(const QString &line);
     // The text with every secret the services know replaced by "<redacted>".
     [[nodiscard]] QString scrub(QString text) const;
 
 private:
     void signalArrived();
+    // Prints a whole line on stderr, above the status line if one is shown.
+    void printLine(const QString &line);
+    void drawStatus();
 
     std::unique_ptr<MainScheduler> m_scheduler;
     std::unique_ptr<AppServices> m_services;
@@ -50,4 +59,5 @@ private:
     bool m_interrupted = false;
     bool m_progress = false;
     bool m_quiet = false;
+    QString m_status; // shown on the terminal's last line, when not empty
 };

@@ -109,9 +109,9 @@ void CaptionGenerator::applyRefresh(const Result<qint64> &answer, const std::fun
         completion(true);
 }
 
-bool CaptionGenerator::checkUsageLeft() const
+bool CaptionGenerator::checkUsageLeft(int reserved) const
 {
-    return !isMetered() || m_modelManager.usageLeftPublisher().value() >= 1;
+    return !isMetered() || m_modelManager.usageLeftPublisher().value() >= 1 + qint64(std::max(0, reserved));
 }
 
 bool CaptionGenerator::isMetered() const

@@ -71,8 +71,11 @@ public:
     // user's own endpoint in use, answers true (on the next turn of the event
     // loop) without asking and without touching the window.
     void requestTimeAndRefresh(std::function<void(bool)> completion = {});
-    // After a refresh: may a generation start? Always with the user's own endpoint.
-    [[nodiscard]] bool checkUsageLeft() const;
+    // After a refresh: may a generation start? Always with the user's own
+    // endpoint. `reserved` generations were allowed before and have not ended
+    // yet (a batch's requests in flight): they will count too, so they are
+    // taken off what is left.
+    [[nodiscard]] bool checkUsageLeft(int reserved = 0) const;
     // Whether the allowance applies now: the app's own service is in use.
     [[nodiscard]] bool isMetered() const;
 
