@@ -3,8 +3,12 @@
 
 #include "Services/NetworkTime/NetworkTimeError.h"
 #include "Services/NetworkTime/SntpClient.h"
+#include "Services/AppServices.h"
+#include "Services/Settings/UserDefaultService.h"
+#include "Support/TestApp.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <memory>
@@ -136,6 +140,13 @@ private Q_SLOTS:
             << ScriptedReply{.time = t, .originate = O::Zero} << NetworkTimeError::OriginateMismatch;
         QTest::newRow("zero transmit") << ScriptedReply{.time = t, .zeroTransmit = true}
                                        << NetworkTimeError::NoTransmitTime;
+        // Read as is, a zero receive time is 2036 and would move the offset by decades.
+        QTest::newRow("zero receive") << ScriptedReply{.time = t, .zeroReceive = true}
+                                      << NetworkTimeError::NoReceiveTime;
+        QTest::newRow("sent before received") << ScriptedReply{.time = t, .holdMs = -5000}
+                                              << NetworkTimeError::Implausible;
+        QTest::newRow("held for a minute") << ScriptedReply{.time = t, .holdMs = 60'000}
+                                           << NetworkTimeError::Implausible;
     }
 
     void badReply()
@@ -269,6 +280,147 @@ private Q_SLOTS:
         m_client.reset();
         QTRY_COMPARE(answers.count(), 1);
         expectError(answers.at(0), NetworkTimeError::Cancelled);
+    }
+
+    // An answer is held against the last one believed, on the boot clock
+    // (which counts suspend): one that strays further than the boot time
+    // between them allows is refused; the same answer twice wins.
+    void heldAgainstTheLastAnswerBelieved_data()
+    {
+        QTest::addColumn<qint64>("bootGapS");    // boot time since the last answer believed
+        QTest::addColumn<qint64>("strayS");      // the answer minus what that allows
+        QTest::addColumn<bool>("sameBoot");
+        QTest::addColumn<bool>("believed");
+        const qint64 year = 365 * 86400;
+        QTest::newRow("an hour later, on time") << qint64(3600) << qint64(0) << true << true;
+        QTest::newRow("a minute of drift") << qint64(3600) << qint64(60) << true << true;
+        QTest::newRow("years ahead") << qint64(3600) << 3 * year << true << false;
+        QTest::newRow("a day behind") << qint64(3600) << qint64(-86400) << true << false;
+        QTest::newRow("after 9 h of suspend") << qint64(9 * 3600) << qint64(0) << true << true;
+        // A wall-clock answer over a clock that stopped in suspend: 9 h behind.
+        QTest::newRow("9 h behind after a suspend") << qint64(9 * 3600) << qint64(-9 * 3600) << true << false;
+        QTest::newRow("years ahead, another boot") << qint64(3600) << 3 * year << false << true;
+    }
+
+    void heldAgainstTheLastAnswerBelieved()
+    {
+        QFETCH(qint64, bootGapS);
+        QFETCH(qint64, strayS);
+        QFETCH(bool, sameBoot);
+        QFETCH(bool, believed);
+        constexpr qint64 S = 1'000'000'000;
+        const QDateTime last = serverTime();
+        qint64 boot = 1000 * S;
+        m_client->setClock([&boot] { return boot; }, QStringLiteral("boot-a"));
+        m_client->setLastGood(SntpClient::Reference{last.toMSecsSinceEpoch() * 1'000'000, 1000 * S,
+                                                    sameBoot ? QStringLiteral("boot-a") : QStringLiteral("boot-b")});
+        QSignalSpy kept(m_client.get(), &SntpClient::believed);
+        boot += bootGapS * S;
+        const QDateTime answer = last.addSecs(bootGapS + strayS);
+        m_responder->queue(ScriptedReply{.time = answer});
+        QObject context;
+        Answers answers;
+        m_client->fetchIfNeeded(&context, answers.recorder());
+        QTRY_COMPARE(answers.count(), 1);
+        if (believed) {
+            QVERIFY2(answers.at(0).ok(), qPrintable(describe(answers.at(0))));
+            QVERIFY(qAbs(answers.at(0).value().msecsTo(answer)) < 1000);
+            QCOMPARE(kept.count(), 1);
+            QVERIFY(qAbs(m_client->lastGood()->networkNs / 1'000'000 - answer.toMSecsSinceEpoch()) < 1000);
+            // The time runs on with the boot clock: 9 h of suspend later it is 9 h later.
+            boot += 9 * 3600 * S;
+            QVERIFY(qAbs(m_client->now()->msecsTo(answer.addSecs(9 * 3600))) < 1000);
+            return;
+        }
+        expectError(answers.at(0), NetworkTimeError::Implausible);
+        QVERIFY2(answers.at(0).error().description.contains(QStringLiteral("from the last answer believed")),
+                 qPrintable(answers.at(0).error().description));
+        QVERIFY(!m_client->now());
+        QCOMPARE(kept.count(), 0);
+
+        // The server says the same again: a wrong last answer must not refuse every good one.
+        m_responder->queue(ScriptedReply{.time = answer.addSecs(1)});
+        boot += 1 * S;
+        Answers again;
+        m_client->fetchIfNeeded(&context, again.recorder());
+        QTRY_COMPARE(again.count(), 1);
+        QVERIFY2(again.at(0).ok(), qPrintable(describe(again.at(0))));
+        QCOMPARE(kept.count(), 1);
+    }
+
+    // The app's client keeps the last answer believed in the preferences:
+    // the next run's first answer is held against it.
+    void theLastAnswerBelievedOutlivesTheRun()
+    {
+        TestApp app;
+        std::unique_ptr<NetworkTimeClient> made = AppServices::makeRealTimeClient(*app.services);
+        auto *first = qobject_cast<SntpClient *>(made.get());
+        QVERIFY(first);
+        QVERIFY(!first->lastGood());
+        first->start(QStringLiteral("127.0.0.1"), m_responder->port());
+        m_responder->queue(ScriptedReply{.time = serverTime()});
+        QObject context;
+        Answers answers;
+        first->fetchIfNeeded(&context, answers.recorder());
+        QTRY_COMPARE(answers.count(), 1);
+        QVERIFY(answers.at(0).ok());
+        const NetworkTimeReferenceModel stored = app.store().networkTimeReference.get();
+        QVERIFY(qAbs(stored.time - serverTime().toMSecsSinceEpoch()) < 1000);
+        QVERIFY(!stored.bootId.isEmpty());
+
+        app.relaunch();
+        made = AppServices::makeRealTimeClient(*app.services);
+        auto *next = qobject_cast<SntpClient *>(made.get());
+        QVERIFY(next && next->lastGood());
+        QCOMPARE(next->lastGood()->networkNs / 1'000'000, stored.time);
+        QCOMPARE(next->lastGood()->bootId, stored.bootId);
+        // Years ahead of it, in the same boot: refused.
+        next->start(QStringLiteral("127.0.0.1"), m_responder->port());
+        m_responder->queue(ScriptedReply{.time = serverTime().addYears(3)});
+        Answers refused;
+        next->fetchIfNeeded(&context, refused.recorder());
+        QTRY_COMPARE(refused.count(), 1);
+        expectError(refused.at(0), NetworkTimeError::Implausible);
+    }
+
+    // An offset older than RefreshAfter is measured again; while that fails,
+    // the one measured before keeps answering.
+    void anOldOffsetIsRefreshed()
+    {
+        constexpr qint64 S = 1'000'000'000;
+        qint64 boot = 50 * S;
+        m_client->setClock([&boot] { return boot; }, QStringLiteral("boot-a"));
+        m_client->setTimeout(ShortTimeout);
+        m_responder->queue(ScriptedReply{.time = serverTime()});
+        QObject context;
+        Answers first;
+        m_client->fetchIfNeeded(&context, first.recorder());
+        QTRY_COMPARE(first.count(), 1);
+        QVERIFY(first.at(0).ok());
+
+        boot += std::chrono::nanoseconds(SntpClient::RefreshAfter).count() - S;
+        Answers fresh;
+        m_client->fetchIfNeeded(&context, fresh.recorder());
+        QTRY_COMPARE(fresh.count(), 1);
+        QCOMPARE(m_responder->requests().size(), 1); // not yet due
+
+        boot += 2 * S;
+        Answers failed; // nothing queued: the refresh times out
+        m_client->fetchIfNeeded(&context, failed.recorder());
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(m_responder->requests().size(), 2);
+        QVERIFY2(failed.at(0).ok(), qPrintable(describe(failed.at(0))));
+        QVERIFY(qAbs(failed.at(0).value().msecsTo(serverTime().addSecs(4 * 3600 + 1))) < 1000);
+
+        // Retried a while later, and believed.
+        boot += std::chrono::nanoseconds(SntpClient::RetryAfter).count();
+        const QDateTime later = serverTime().addSecs(4 * 3600 + 1 + 600);
+        m_responder->queue(ScriptedReply{.time = later.addSecs(30)}); // the server's clock was 30 s ahead of ours
+        Answers refreshed;
+        m_client->fetchIfNeeded(&context, refreshed.recorder());
+        QTRY_COMPARE(refreshed.count(), 1);
+        QCOMPARE(m_responder->requests().size(), 3);
+        QVERIFY(qAbs(refreshed.at(0).value().msecsTo(later.addSecs(30))) < 1000);
     }
 
     void serverProblems_data()

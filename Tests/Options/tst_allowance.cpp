@@ -109,12 +109,18 @@ private Q_SLOTS:
         QTest::newRow("exactly 86400 s stays in the window") << t << t + 86400 << t << qint64(3) << false;
         QTest::newRow("86401 s opens a new window") << t << t + 86401 << t + 86401 << qint64(0) << true;
         QTest::newRow("network time before the window keeps it") << t << t - 5000 << t << qint64(3) << false;
+        QTest::newRow("a day before the window keeps it") << t << t - 86400 << t << qint64(3) << false;
         constexpr qint64 Max = std::numeric_limits<qint64>::max();
         constexpr qint64 Min = std::numeric_limits<qint64>::min();
         QTest::newRow("most negative stored time opens a new window") << Min << t << t << qint64(0) << true;
         QTest::newRow("stored -1, latest time opens a new window") << qint64(-1) << Max << Max << qint64(0) << true;
-        QTest::newRow("stored time at the end of time keeps it") << Max << t << Max << qint64(3) << false;
-        QTest::newRow("earliest network time keeps it") << t << Min << t << qint64(3) << false;
+        // A window that starts more than a day from now was stamped by a wrong
+        // network time: kept, it would never end.
+        QTest::newRow("a day and a second ahead opens a new window") << t + 86401 << t << t << qint64(0) << true;
+        QTest::newRow("stamped 2036 by a zero receive time opens a new window")
+            << qint64(2'085'978'496) << t << t << qint64(0) << true;
+        QTest::newRow("stored time at the end of time opens a new window") << Max << t << t << qint64(0) << true;
+        QTest::newRow("earliest network time opens a new window") << t << Min << Min << qint64(0) << true;
     }
 
     void windowRules()

@@ -47,8 +47,8 @@ QByteArray SntpResponder::encode(const ScriptedReply &reply, quint64 requestTran
                               : reply.originate == ScriptedReply::Originate::Other ? requestTransmit + 1
                                                                                    : 0;
     putBigEndian64(packet, 24, originate);
-    putBigEndian64(packet, 32, wireTime(reply.time));
-    putBigEndian64(packet, 40, reply.zeroTransmit ? 0 : wireTime(reply.time));
+    putBigEndian64(packet, 32, reply.zeroReceive ? 0 : wireTime(reply.time));
+    putBigEndian64(packet, 40, reply.zeroTransmit ? 0 : wireTime(reply.time.addMSecs(reply.holdMs)));
     packet.truncate(reply.size);
     return packet;
 }

@@ -22,6 +22,8 @@ struct ScriptedReply
     int stratum = 2;
     Originate originate = Originate::Echo;
     bool zeroTransmit = false;
+    bool zeroReceive = false;
+    qint64 holdMs = 0; // transmit this long after receive (negative: before it)
 };
 Q_DECLARE_METATYPE(ScriptedReply)
 

@@ -64,9 +64,18 @@ std::unique_ptr<RemoteConfigClient> AppServices::makeRealConfigClient(AppService
     return std::make_unique<RemoteConfigClientImpl>(services.network(), options);
 }
 
-std::unique_ptr<NetworkTimeClient> AppServices::makeRealTimeClient(AppServices &)
+std::unique_ptr<NetworkTimeClient> AppServices::makeRealTimeClient(AppServices &services)
 {
-    return std::make_unique<SntpClient>();
+    // The last time believed, kept across runs: the first answer of a run is held against it.
+    auto client = std::make_unique<SntpClient>();
+    UserDefaultService &store = services.userDefault();
+    const NetworkTimeReferenceModel kept = store.networkTimeReference.get();
+    if (kept.time > 0)
+        client->setLastGood(SntpClient::Reference{kept.time * 1'000'000, kept.boot * 1'000'000, kept.bootId});
+    QObject::connect(client.get(), &SntpClient::believed, client.get(), [&store](const SntpClient::Reference &r) {
+        store.networkTimeReference.set(NetworkTimeReferenceModel{r.networkNs / 1'000'000, r.bootNs / 1'000'000, r.bootId});
+    });
+    return client;
 }
 
 QString AppServices::dataDir() const

@@ -98,8 +98,12 @@ void CaptionGenerator::applyRefresh(const Result<qint64> &answer, const std::fun
     if (stored == 0)
         m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
 
-    // The boundary itself stays in the old window; a clock behind the window keeps it.
-    if (Saturating::sub(now, m_userDefault.dailyUsage.get().time) > WindowSeconds) {
+    // The boundary itself stays in the old window; a clock behind the window
+    // keeps it, unless the window starts more than a day from now: a wrong
+    // network time stamped it (a zero receive time read as 2036), and it
+    // would never end.
+    const qint64 start = m_userDefault.dailyUsage.get().time;
+    if (Saturating::sub(now, start) > WindowSeconds || Saturating::sub(start, now) > WindowSeconds) {
         m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
         m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = 0; });
         m_modelManager.updateUsageLeft();

@@ -26,6 +26,10 @@ QString describe(NetworkTimeError code)
         return QStringLiteral("The network time server's reply carries no time.");
     case NetworkTimeError::Cancelled:
         return QStringLiteral("The network time request was cancelled.");
+    case NetworkTimeError::NoReceiveTime:
+        return QStringLiteral("The network time server's reply carries no receive time.");
+    case NetworkTimeError::Implausible:
+        return QStringLiteral("The network time server's answer is not plausible.");
     }
     return QStringLiteral("The network time request failed.");
 }

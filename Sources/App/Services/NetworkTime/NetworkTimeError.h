@@ -16,6 +16,8 @@ enum class NetworkTimeError {
     OriginateMismatch, // the reply does not echo the transmit timestamp we sent
     NoTransmitTime,    // the server's transmit timestamp is zero
     Cancelled,         // the client went away while the request was in flight
+    NoReceiveTime,     // the server's receive timestamp is zero
+    Implausible,       // the times do not fit: sent before received, or far from the last good answer
 };
 
 namespace NetworkTimeErrors {

@@ -3,18 +3,47 @@
 #include "Services/NetworkTime/NetworkTimeError.h"
 #include "Services/NetworkTime/SntpPacket.h"
 
+#include <QFile>
 #include <QHostInfo>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
+#include <ctime>
 
 Q_LOGGING_CATEGORY(lcNetworkTime, "quillora.networktime")
 
 namespace {
-QDateTime networkTime(const QElapsedTimer &clock, qint64 offsetNs)
+constexpr qint64 NsPerMs = 1'000'000;
+
+QDateTime networkTime(const SntpClient::Clock &clock, qint64 offsetNs)
 {
-    return QDateTime::fromMSecsSinceEpoch((clock.nsecsElapsed() + offsetNs) / 1'000'000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((clock() + offsetNs) / NsPerMs, Qt::UTC);
+}
+
+qint64 bootClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Changes with every boot: boot clock readings of different boots are not comparable.
+QString currentBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
+QString span(qint64 ns)
+{
+    const qint64 seconds = qAbs(ns) / 1'000'000'000;
+    const QString sign = ns < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    if (seconds >= 2 * 86400)
+        return sign + QStringLiteral("%1 days").arg(seconds / 86400);
+    if (seconds >= 2 * 3600)
+        return sign + QStringLiteral("%1 h").arg(seconds / 3600);
+    return sign + QStringLiteral("%1 s").arg(seconds);
 }
 
 quint64 randomTransmit()
@@ -45,8 +74,9 @@ SntpClient::SntpClient(QObject *parent)
 SntpClient::SntpClient(std::chrono::milliseconds timeout, QObject *parent)
     : NetworkTimeClient(parent)
     , m_timeout(timeout)
+    , m_clock(&bootClockNs)
+    , m_bootId(currentBootId())
 {
-    m_clock.start();
     m_deadline.setSingleShot(true);
     m_deadline.callOnTimeout(this, [this] { finish(NetworkTimeErrors::make(NetworkTimeError::Timeout)); });
 }
@@ -68,11 +98,17 @@ void SntpClient::start(const QString &host, quint16 port)
     m_port = port;
 }
 
+void SntpClient::setClock(Clock clock, const QString &bootId)
+{
+    m_clock = std::move(clock);
+    m_bootId = bootId;
+}
+
 void SntpClient::fetchIfNeeded(QObject *context, Answer answer)
 {
     if (!context)
         return;
-    if (m_offsetNs) {
+    if (m_offsetNs && m_clock() < m_refreshAtNs) {
         answerWithTime(context, std::move(answer));
         return;
     }
@@ -133,7 +169,7 @@ void SntpClient::send(const QHostAddress &server)
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &SntpClient::readReplies);
     m_sentTransmit = randomTransmit();
-    m_sentAtNs = m_clock.nsecsElapsed();
+    m_sentAtNs = m_clock();
     if (m_socket->writeDatagram(SntpPacket::request(m_sentTransmit), server, m_serverPort) != SntpPacket::Size)
         finish(NetworkTimeErrors::make(NetworkTimeError::SendFailed, m_socket->errorString()));
 }
@@ -142,7 +178,7 @@ void SntpClient::readReplies()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        const qint64 receivedAtNs = m_clock.nsecsElapsed();
+        const qint64 receivedAtNs = m_clock();
         if (!datagram.isValid())
             return;
         // Anyone can send us a datagram; only the server's may decide the request.
@@ -153,7 +189,22 @@ void SntpClient::readReplies()
             finish(reply.error());
             return;
         }
-        m_offsetNs = SntpPacket::clockOffsetNs(m_sentAtNs, reply.value(), receivedAtNs);
+        const qint64 offsetNs = SntpPacket::clockOffsetNs(m_sentAtNs, reply.value(), receivedAtNs);
+        const Reference answer{receivedAtNs + offsetNs, receivedAtNs, m_bootId};
+        if (m_lastGood) {
+            const QString why = disagreement(*m_lastGood, answer.networkNs, answer.bootNs);
+            // Refused, unless it agrees with the answer refused before it.
+            if (!why.isEmpty() && !(m_refused && disagreement(*m_refused, answer.networkNs, answer.bootNs).isEmpty())) {
+                m_refused = answer;
+                finish(NetworkTimeErrors::make(NetworkTimeError::Implausible, why));
+                return;
+            }
+        }
+        m_offsetNs = offsetNs;
+        m_refreshAtNs = receivedAtNs + std::chrono::nanoseconds(RefreshAfter).count();
+        m_lastGood = answer;
+        m_refused.reset();
+        Q_EMIT believed(answer);
         finish(std::nullopt);
         return;
     }
@@ -177,13 +228,18 @@ void SntpClient::finish(const std::optional<Error> &error)
         qCDebug(lcNetworkTime) << "request failed:" << error->description;
     else
         qCDebug(lcNetworkTime) << "network time" << now().value_or(QDateTime());
+    // A refresh that failed: the offset measured before still answers, and
+    // the next refresh waits a while.
+    const bool keepOld = error && m_offsetNs;
+    if (keepOld)
+        m_refreshAtNs = m_clock() + std::chrono::nanoseconds(RetryAfter).count();
 
     std::vector<Caller> callers;
     callers.swap(m_callers);
     for (Caller &caller : callers) {
         if (!caller.context)
             continue;
-        if (error)
+        if (error && !keepOld)
             answerWithError(caller.context, std::move(caller.answer), *error);
         else
             answerWithTime(caller.context, std::move(caller.answer));
@@ -200,6 +256,18 @@ void SntpClient::answerWithTime(QObject *context, Answer answer) const
             answer(Result<QDateTime>(networkTime(clock, offset)));
         },
         Qt::QueuedConnection);
+}
+
+QString SntpClient::disagreement(const Reference &believed, qint64 networkNs, qint64 bootNs) const
+{
+    // Boot clocks of different boots say nothing about the time between them.
+    if (believed.bootId.isEmpty() || believed.bootId != m_bootId)
+        return {};
+    const qint64 between = bootNs - believed.bootNs;
+    const qint64 off = networkNs - (believed.networkNs + between);
+    if (qAbs(off) <= AgreementSlackNs + qAbs(between) / 1000)
+        return {};
+    return QStringLiteral("%1 from the last answer believed, %2 of boot time ago").arg(span(off), span(between).mid(1));
 }
 
 void SntpClient::answerWithError(QObject *context, Answer answer, const Error &error)

@@ -68,7 +68,17 @@ Result<SntpPacket::ServerTimes> SntpPacket::readReply(const QByteArray &datagram
     const quint64 transmit = timestampAt(datagram, TransmitAt);
     if (transmit == 0)
         return NetworkTimeErrors::make(E::NoTransmitTime);
-    return ServerTimes{toUnixNs(timestampAt(datagram, ReceiveAt)), toUnixNs(transmit)};
+    // A zero would read as 2036 (era 1) and move the offset by decades.
+    const quint64 receive = timestampAt(datagram, ReceiveAt);
+    if (receive == 0)
+        return NetworkTimeErrors::make(E::NoReceiveTime);
+    const ServerTimes times{toUnixNs(receive), toUnixNs(transmit)};
+    // A server answers a request after receiving it, and at once.
+    const qint64 hold = times.transmittedNs - times.receivedNs;
+    if (hold < 0 || hold > MaxServerHoldNs)
+        return NetworkTimeErrors::make(E::Implausible, QStringLiteral("sent %1 ms after it was received")
+                                                           .arg(hold / 1'000'000));
+    return times;
 }
 
 qint64 SntpPacket::toUnixNs(quint64 timestamp)

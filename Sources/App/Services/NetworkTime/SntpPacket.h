@@ -11,6 +11,8 @@
 namespace SntpPacket {
 
 inline constexpr qsizetype Size = 48;
+// Longer between receiving a request and answering it is no server's answer.
+inline constexpr qint64 MaxServerHoldNs = 10'000'000'000;
 
 // What a valid reply tells us: when the server received our request and when it
 // sent its reply, in Unix nanoseconds.
@@ -25,7 +27,9 @@ struct ServerTimes
 [[nodiscard]] QByteArray request(quint64 transmit);
 
 // Accepts a datagram only as a usable answer to the request that carried
-// `sentTransmit`; anything else is a NetworkTime error saying why not.
+// `sentTransmit`, with both server times set and the transmit time at most
+// MaxServerHoldNs after the receive time; anything else is a NetworkTime error
+// saying why not.
 [[nodiscard]] Result<ServerTimes> readReply(const QByteArray &datagram, quint64 sentTransmit);
 
 // Wire timestamp to Unix nanoseconds. Seconds with the top bit clear are read

@@ -16,6 +16,7 @@ enum class Key {
     serviceModel,
     networkChoice,
     serviceKey,
+    networkTimeReference,
     windowPlacement,
 };
 
@@ -34,6 +35,7 @@ enum class Key {
     case Key::serviceModel: return QLatin1String("serviceModel");
     case Key::networkChoice: return QLatin1String("networkChoice");
     case Key::serviceKey: return QLatin1String("serviceKey");
+    case Key::networkTimeReference: return QLatin1String("networkTimeReference");
     case Key::windowPlacement: return QLatin1String("windowPlacement");
     }
     return QLatin1String();

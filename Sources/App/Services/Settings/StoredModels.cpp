@@ -128,3 +128,24 @@ std::optional<ServiceKeyModel> ServiceKeyModel::fromJson(const QJsonValue &value
         return std::nullopt;
     return m;
 }
+
+QJsonValue NetworkTimeReferenceModel::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("time"), time},
+        {QStringLiteral("boot"), boot},
+        {QStringLiteral("bootId"), bootId},
+    };
+}
+
+std::optional<NetworkTimeReferenceModel> NetworkTimeReferenceModel::fromJson(const QJsonValue &value)
+{
+    JsonReader r(value, QStringLiteral("networkTimeReference"));
+    NetworkTimeReferenceModel m;
+    m.time = r.int64("time");
+    m.boot = r.int64("boot");
+    m.bootId = r.string("bootId");
+    if (!r.ok())
+        return std::nullopt;
+    return m;
+}

@@ -78,3 +78,16 @@ struct ServiceKeyModel
     static std::optional<ServiceKeyModel> fromJson(const QJsonValue &value);
     friend bool operator==(const ServiceKeyModel &, const ServiceKeyModel &) = default;
 };
+
+// The last network time the app believed: Unix milliseconds, the boot clock
+// then (milliseconds, counting suspend) and that boot's id. `time` 0: none yet.
+struct NetworkTimeReferenceModel
+{
+    qint64 time = 0;
+    qint64 boot = 0;
+    QString bootId;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    static std::optional<NetworkTimeReferenceModel> fromJson(const QJsonValue &value);
+    friend bool operator==(const NetworkTimeReferenceModel &, const NetworkTimeReferenceModel &) = default;
+};

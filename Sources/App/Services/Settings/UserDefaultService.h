@@ -54,6 +54,9 @@ public:
     UserDefaultWrapper<NetworkChoiceModel> networkChoice{m_store, Key::networkChoice, NetworkChoiceModel{}};
     // Where the key is kept and which address it belongs to (never the key itself).
     UserDefaultWrapper<ServiceKeyModel> serviceKey{m_store, Key::serviceKey, ServiceKeyModel{}};
+    // The last network time believed, so the first answer of a run is checked too.
+    UserDefaultWrapper<NetworkTimeReferenceModel> networkTimeReference{m_store, Key::networkTimeReference,
+                                                                       NetworkTimeReferenceModel{}};
     // How the desktop window was left on each screen (AppDelegate keeps it).
     UserDefaultWrapper<WindowPlacement::Memory> windowPlacement{m_store, Key::windowPlacement, WindowPlacement::Memory{}};
 };
