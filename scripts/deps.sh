@@ -28,6 +28,8 @@ test_pkgs=(
   nginx-light libnginx-mod-nchan
   chrony
   libvips-tools
+  # A thumbnail the desktop's own thumbnailer makes, read from the shared cache.
+  libgdk-pixbuf2.0-bin
   # The history benchmark's reference: the same query in the sqlite3 shell.
   sqlite3
   # The real desktop in the tests: GLib's gio, a private session bus, a

@@ -3,10 +3,13 @@
 #include "Image/ImageFixtures.h"
 #include "Platform/DesktopPlatform.h"
 #include "Platform/Library/PhotoLibraryModel.h"
+#include "Platform/Library/SharedThumbnails.h"
+#include "Services/Image/DecodeBudget.h"
 #include "App/AppDelegate.h"
 #include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/FakeNetworkTimeClient.h"
+#include "Support/PeakMemory.h"
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
 #include "Views/Home/AddPhotoView.h"
@@ -21,6 +24,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -34,13 +39,16 @@ Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 // sheet over a pictures folder named in user-dirs.dirs, Qt's file dialog with
 // two files chosen at once, a drop on the window, and Ctrl+V with files and
 // with a bitmap on the X clipboard. Broken files add nothing. Five 48 MP
-// photos chosen at once are prepared while the window keeps drawing.
+// photos chosen at once are prepared while the window keeps drawing; two
+// progressive 16384 x 16384 photos in the library keep the app within its
+// decode budget. Thumbnails go to the shared cache under XDG_CACHE_HOME.
 // With QUILLORA_SCREENSHOT_DIR set, the sheet and the dialog are saved.
 class TestDesktopPhotos : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_oldCache;
     std::unique_ptr<DesktopPlatform> m_platform;
     MainScheduler m_scheduler;
     std::unique_ptr<AppServices> m_services;
@@ -153,6 +161,10 @@ private Q_SLOTS:
         write(pictures() + QStringLiteral("/notes.jpg"), "these are not pixels\n", 50);
         write(pictures() + QStringLiteral("/.hidden.jpg"), ImageFixtures::encoded(quadrants, "jpeg"), 1);
 
+        // What an earlier version kept in a thumbnail cache of its own.
+        m_oldCache = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("library-thumbnails"));
+        write(m_oldCache + QStringLiteral("/0123abcd.jpg"), "an old thumbnail", 0);
+
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(393, 852));
         AppServices::Dependencies deps;
         deps.platform = m_platform.get();
@@ -202,6 +214,12 @@ private Q_SLOTS:
             names << library.index(i).data(PhotoLibraryModel::FileNameRole).toString();
         QCOMPARE(names, (QStringList{"rotated.jpg", "b.png", "c.webp", "truncated.jpg", "notes.jpg"}));
         shoot(QStringLiteral("library-sheet"));
+        // The thumbnails went into the desktop's shared cache, what could not
+        // be read into its fail/ folder; the app's own old cache is gone.
+        const SharedThumbnails shared(m_dir.filePath(QStringLiteral("home/.cache/thumbnails")));
+        QTRY_VERIFY(QFileInfo::exists(shared.pathIn("large", pictures() + QStringLiteral("/b.png"))));
+        QTRY_VERIFY(shared.hasFailed(*SharedThumbnails::sourceOf(pictures() + QStringLiteral("/truncated.jpg"))));
+        QTRY_VERIFY(!QFileInfo::exists(m_oldCache));
 
         // A tap picks the photo, upright: EXIF orientation 6 turns the stored
         // picture a quarter right, so its bottom-left (blue) comes to the top left.
@@ -211,6 +229,51 @@ private Q_SLOTS:
         const QImage thumbnail = strip().photos().constFirst().thumbnail;
         QVERIFY(ImageFixtures::near(thumbnail.pixel(thumbnail.width() / 5, thumbnail.height() / 5), Qt::blue, 40));
         QVERIFY(ImageFixtures::near(thumbnail.pixel(thumbnail.width() * 4 / 5, thumbnail.height() / 5), Qt::red, 40));
+    }
+
+    // Two progressive 16384 x 16384 photos, as web-saved panoramas come
+    // (1.5 GB of coefficients each to decode): the sheet shows them refused,
+    // the others thumbnailed, and the app's peak grows by less than its decode
+    // budget. Picking one says why it is not added.
+    void hugeProgressivePhotosStayWithinTheBudget()
+    {
+        const QByteArray panorama = ImageFixtures::greyProgressiveJpeg(QSize(16384, 16384), false);
+        write(pictures() + QStringLiteral("/pano-1.jpg"), panorama, 2);
+        write(pictures() + QStringLiteral("/pano-2.jpg"), panorama, 3);
+        const qint64 before = PeakMemory::residentBytes();
+        QVERIFY(PeakMemory::reset());
+
+        openSheet();
+        for (const QString &name : {QStringLiteral("pano-1.jpg"), QStringLiteral("pano-2.jpg"), QStringLiteral("b.png")}) {
+            QQuickItem *cell = nullptr;
+            QTRY_VERIFY((cell = item(QStringLiteral("libraryPhoto_") + name)) != nullptr);
+            QQuickItem *picture = ScreenItems::find(cell, QStringLiteral("libraryPicture"));
+            QVERIFY(picture);
+            // Image.Error for the refused ones, Image.Ready for a photo.
+            const int expected = name.startsWith(QLatin1String("pano")) ? 3 : 1;
+            QTRY_COMPARE(picture->property("status").toInt(), expected);
+        }
+        shoot(QStringLiteral("library-huge"));
+        const qint64 grown = PeakMemory::peakBytes() - before;
+        QVERIFY2(grown < DecodeBudget::DefaultBytes,
+                 qPrintable(QStringLiteral("grew %1 MB (budget %2 MB)").arg(grown >> 20).arg(DecodeBudget::DefaultBytes >> 20)));
+        qInfo("peak growth with the sheet over two 16384² progressive photos: %lld MB", grown >> 20);
+
+        QSignalSpy alerts(m_platform.get(), &Platform::alertRequested);
+        tap(QStringLiteral("libraryPhoto_pano-1.jpg"));
+        sheetClosed();
+        QTRY_COMPARE(alerts.count(), 1);
+        QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("This photo is too large to prepare (progressive, 268 MP)"));
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = item(QStringLiteral("alertMessage"))) != nullptr);
+        QCOMPARE(message->property("text").toString(), QStringLiteral("This photo is too large to prepare (progressive, 268 MP)"));
+        shoot(QStringLiteral("library-huge-refused"));
+        tap(QStringLiteral("alertButton"));
+        QTRY_VERIFY(item(QStringLiteral("alertMessage")) == nullptr);
+        QCOMPARE(strip().tileCount(), 0);
+        QVERIFY(PeakMemory::peakBytes() - before < DecodeBudget::DefaultBytes);
+        QVERIFY(QFile::remove(pictures() + QStringLiteral("/pano-1.jpg")));
+        QVERIFY(QFile::remove(pictures() + QStringLiteral("/pano-2.jpg")));
     }
 
     void brokenFilesAddNothing_data()

@@ -43,6 +43,12 @@ void appendPngChunk(QByteArray &out, const char *type, const QByteArray &data)
     appendBig32(out, crc32(typed));
 }
 
+void appendLittle32(QByteArray &out, quint32 value)
+{
+    appendLittle16(out, quint16(value & 0xffff));
+    appendLittle16(out, quint16(value >> 16));
+}
+
 // An IFD entry whose value fits in four bytes or is an offset.
 void appendIfdEntry(QByteArray &out, quint16 tag, quint16 type, quint32 count, quint32 value)
 {
@@ -331,6 +337,33 @@ QByteArray ImageFixtures::withExif(const QByteArray &jpeg, int orientation)
     appendBig16(tiff, 1);
     appendIfdEntry(tiff, 0x0001, 2, 2, quint32('N') << 24); // GPSLatitudeRef
     appendBig32(tiff, 0);
+    return withSegment(jpeg, 0xe1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+QByteArray ImageFixtures::withExifThumbnail(const QByteArray &jpeg, int orientation, const QByteArray &thumbnail)
+{
+    // Little-endian TIFF; offsets count from the "II" header.
+    const quint32 ifd0 = 8;
+    const quint32 ifd1 = ifd0 + 2 + 12 + 4;
+    const quint32 thumbnailAt = ifd1 + 2 + 3 * 12 + 4;
+    QByteArray tiff("II");
+    appendLittle16(tiff, 42);
+    appendLittle32(tiff, ifd0);
+    const auto entry = [&tiff](quint16 tag, quint16 type, quint32 value) {
+        appendLittle16(tiff, tag);
+        appendLittle16(tiff, type);
+        appendLittle32(tiff, 1);
+        appendLittle32(tiff, value); // a SHORT in the low half: first in little-endian order
+    };
+    appendLittle16(tiff, 1);
+    entry(0x0112, 3, quint32(orientation)); // Orientation
+    appendLittle32(tiff, ifd1);
+    appendLittle16(tiff, 3);
+    entry(0x0103, 3, 6);                              // Compression: JPEG
+    entry(0x0201, 4, thumbnailAt);                    // JPEGInterchangeFormat
+    entry(0x0202, 4, quint32(thumbnail.size()));      // JPEGInterchangeFormatLength
+    appendLittle32(tiff, 0);
+    tiff.append(thumbnail);
     return withSegment(jpeg, 0xe1, QByteArray("Exif\0\0", 6) + tiff);
 }
 

@@ -37,6 +37,9 @@ namespace ImageFixtures {
 // A JPEG with an APP1 Exif segment added: the orientation (1-8), a camera make
 // and a GPS latitude reference.
 [[nodiscard]] QByteArray withExif(const QByteArray &jpeg, int orientation);
+// A JPEG with an APP1 Exif segment as a camera writes it, little-endian: the
+// orientation in the first directory, `thumbnail` (a small JPEG) in the second.
+[[nodiscard]] QByteArray withExifThumbnail(const QByteArray &jpeg, int orientation, const QByteArray &thumbnail);
 // A JPEG with a comment (COM) segment added.
 [[nodiscard]] QByteArray withComment(const QByteArray &jpeg, const QByteArray &comment);
 // A JPEG whose frame header claims another size; its scan data are the small ones.

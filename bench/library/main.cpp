@@ -104,12 +104,12 @@ int main(int argc, char *argv[])
 
     // Thumbnails: the first 60 (a screenful and a little more), cold then kept.
     const int shown = std::min(60, count);
-    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const SharedThumbnails cache(dir.filePath(QStringLiteral("cache/thumbnails")));
     const long before = peakKb();
     t.restart();
     for (int i = 0; i < shown; ++i) {
         const QString id = PhotoLibraryModel::thumbnailSource(entries[i]).mid(16);
-        if (LibraryThumbnailProvider::thumbnail(id, QSize(130, 130), cache).isNull())
+        if (LibraryThumbnailProvider::thumbnail(id, QSize(130, 130), cache).image.isNull())
             return 2;
     }
     const double coldMs = t.nsecsElapsed() / 1e6 / shown;

@@ -4,6 +4,7 @@
 #include "Platform/DesktopIntegration.h"
 #include "Platform/Library/LibraryThumbnailProvider.h"
 #include "Platform/Library/PhotoLibraryModel.h"
+#include "Platform/Library/ThumbnailRequests.h"
 #include "Platform/PhoneColumn.h"
 #include "Platform/QmlComponentCheck.h"
 #include "Platform/Widgets/PhotoFileDialog.h"
@@ -22,6 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWindow>
@@ -62,7 +64,8 @@ std::shared_ptr<QTemporaryFile> writePastedImage(const QImage &image)
 DesktopPlatform::DesktopPlatform(QSizeF screenSize, QObject *parent)
     : Platform(parent)
     , m_screenSize(screenSize)
-    , m_photoLibrary(new PhotoLibraryModel(picturesFolder(), this))
+    , m_thumbnailRequests(std::make_shared<ThumbnailRequests>())
+    , m_photoLibrary(new PhotoLibraryModel(picturesFolder(), m_thumbnailRequests, this))
     , m_screenSaver(new ScreenSaverInhibitor(this))
 {
     // The desktop's application states mapped onto the phone's notifications:
@@ -100,9 +103,13 @@ QUrl DesktopPlatform::browseFolder() const
 
 void DesktopPlatform::attachToEngine(QQmlEngine &engine)
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    engine.addImageProvider(QStringLiteral("library"),
-                            new LibraryThumbnailProvider(QDir(cache).filePath(QStringLiteral("library-thumbnails"))));
+    engine.addImageProvider(QStringLiteral("library"), new LibraryThumbnailProvider(SharedThumbnails(), m_thumbnailRequests));
+    // The thumbnails the library once kept in a cache of its own are in the
+    // desktop's shared one now.
+    const QString ownCache =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("library-thumbnails"));
+    if (QFileInfo::exists(ownCache))
+        QThreadPool::globalInstance()->start([ownCache] { QDir(ownCache).removeRecursively(); });
 
     for (const QmlComponentCheck::Requirement &requirement : QmlComponentCheck::laterComponents()) {
         const QmlComponentCheck::Outcome outcome = QmlComponentCheck::check(engine, requirement);

@@ -3,10 +3,12 @@
 #include "Platform/Platform.h"
 
 #include <QList>
+#include <memory>
 #include <QPointer>
 #include <QUrl>
 
 class PhotoLibraryModel;
+class ThumbnailRequests;
 class QWindow;
 class ScreenSaverInhibitor;
 
@@ -73,6 +75,7 @@ private:
     bool m_idleTimerDisabled = false;
     bool m_background = false;
     PhotosCompletion m_photoCompletion;
+    std::shared_ptr<ThumbnailRequests> m_thumbnailRequests;
     PhotoLibraryModel *m_photoLibrary;
     ScreenSaverInhibitor *m_screenSaver;
     QList<QPointer<QWindow>> m_windows;

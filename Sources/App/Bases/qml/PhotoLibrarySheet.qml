@@ -14,7 +14,14 @@ BottomSheet {
     signal browseRequested()
 
     sheetTopInset: 80
+    // Thumbnails only while the sheet is up: closing it stops those still
+    // being made (its exit shows the ones there), and once it is gone their
+    // pictures go too.
+    property bool showsPictures: false
+    onAboutToHide: if (library) library.cancelThumbnails()
+    onClosed: showsPictures = false
     onAboutToShow: {
+        showsPictures = true
         if (library)
             library.reload()
         grid.positionViewAtBeginning()
@@ -129,8 +136,9 @@ BottomSheet {
 
                 Image {
                     id: picture
+                    objectName: "libraryPicture"
                     anchors.fill: parent
-                    source: cell.thumbnail
+                    source: sheet.showsPictures ? cell.thumbnail : ""
                     sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
                     sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                     fillMode: Image.PreserveAspectCrop

@@ -1,17 +1,21 @@
 #include "Platform/Library/LibraryThumbnailProvider.h"
 
-#include "Services/Image/PhotoThumbnail.h"
+#include "Platform/Library/ThumbnailRequests.h"
+#include "Services/Image/ImageFit.h"
+#include "Services/Image/JpegDecoder.h"
+#include "Services/Image/PickedImageReader.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QImageReader>
-#include <QImageWriter>
+#include <QBuffer>
 #include <QRunnable>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
+#include <cmath>
 
 namespace {
+
+// Without a requested size: a large flavour's worth.
+constexpr int DefaultSide = 256;
+
 // The path is the id after its second slash.
 QString pathOf(const QString &id)
 {
@@ -20,37 +24,72 @@ QString pathOf(const QString &id)
     return second < 0 ? QString() : QUrl::fromPercentEncoding(id.mid(second + 1).toUtf8());
 }
 
-QImage fitted(QImage image, const QSize &requested)
+QImage covering(QImage image, const QSize &requested)
 {
     if (image.isNull() || !requested.isValid() || requested.isEmpty())
         return image;
-    if (image.width() <= requested.width() && image.height() <= requested.height())
+    if (image.width() <= requested.width() || image.height() <= requested.height())
         return image;
     return image.scaled(requested, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
+// The EXIF thumbnail upright, when it shows what the photo shows at the size asked.
+std::optional<QImage> exifThumbnail(const PickedImageReader &reader, int shorterSide)
+{
+    QByteArray bytes = reader.exifThumbnail();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    JpegDecoder::Result decoded = JpegDecoder::decode(buffer, 8);
+    if (decoded.outcome != JpegDecoder::Outcome::decoded)
+        return std::nullopt;
+    const QImage image = reader.upright(std::move(decoded.image));
+    const QSize photo = reader.size();
+    if (image.isNull() || std::min(image.width(), image.height()) < shorterSide)
+        return std::nullopt;
+    // A letterboxed thumbnail (a 16:9 photo's in a 4:3 frame) would show its bars.
+    const double photoAspect = double(photo.width()) / photo.height();
+    const double aspect = double(image.width()) / image.height();
+    if (std::abs(aspect - photoAspect) > 0.02 * photoAspect)
+        return std::nullopt;
+    return image;
 }
 
 class ThumbnailResponse final : public QQuickImageResponse, public QRunnable
 {
 public:
-    ThumbnailResponse(QString id, QSize requested, QString cacheFolder)
+    ThumbnailResponse(QString id, QSize requested, const SharedThumbnails &cache,
+                      std::shared_ptr<ThumbnailRequests> requests, DecodeBudget *budget)
         : m_id(std::move(id))
         , m_requested(requested)
-        , m_cacheFolder(std::move(cacheFolder))
+        , m_cache(cache)
+        , m_requests(std::move(requests))
+        , m_budget(budget)
     {
         setAutoDelete(false); // the image provider machinery deletes the response
+        m_requests->add(&m_cancelled);
     }
+    ~ThumbnailResponse() override { m_requests->remove(&m_cancelled); }
 
     void run() override
     {
-        if (!m_cancelled)
-            m_image = LibraryThumbnailProvider::thumbnail(m_id, m_requested, m_cacheFolder, &m_cancelled);
+        if (!m_cancelled) {
+            LibraryThumbnailProvider::Made made =
+                LibraryThumbnailProvider::thumbnail(m_id, m_requested, m_cache, {m_budget, &m_cancelled});
+            m_image = std::move(made.image);
+            m_refusal = std::move(made.refusal);
+        }
         Q_EMIT finished();
     }
 
     void cancel() override { m_cancelled = true; }
     QString errorString() const override
     {
-        return m_image.isNull() && !m_cancelled ? QStringLiteral("Not a readable picture") : QString();
+        if (m_cancelled || !m_image.isNull())
+            return QString();
+        return m_refusal.isEmpty() ? QStringLiteral("Not a readable picture") : m_refusal;
     }
     QQuickTextureFactory *textureFactory() const override
     {
@@ -60,14 +99,21 @@ public:
 private:
     QString m_id;
     QSize m_requested;
-    QString m_cacheFolder;
+    SharedThumbnails m_cache;
+    std::shared_ptr<ThumbnailRequests> m_requests;
+    DecodeBudget *m_budget;
     QImage m_image;
+    QString m_refusal;
     std::atomic<bool> m_cancelled{false};
 };
+
 } // namespace
 
-LibraryThumbnailProvider::LibraryThumbnailProvider(QString cacheFolder)
-    : m_cacheFolder(std::move(cacheFolder))
+LibraryThumbnailProvider::LibraryThumbnailProvider(SharedThumbnails cache, std::shared_ptr<ThumbnailRequests> requests,
+                                                   DecodeBudget *budget)
+    : m_cache(std::move(cache))
+    , m_requests(requests ? std::move(requests) : std::make_shared<ThumbnailRequests>())
+    , m_budget(budget)
 {
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
@@ -75,48 +121,62 @@ LibraryThumbnailProvider::LibraryThumbnailProvider(QString cacheFolder)
 LibraryThumbnailProvider::~LibraryThumbnailProvider()
 {
     m_pool.clear();
+    m_requests->cancelAll();
     m_pool.waitForDone();
 }
 
 QQuickImageResponse *LibraryThumbnailProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
-    auto *response = new ThumbnailResponse(id, requestedSize, m_cacheFolder);
+    auto *response = new ThumbnailResponse(id, requestedSize, m_cache, m_requests, m_budget);
     m_pool.start(response);
     return response;
 }
 
-QString LibraryThumbnailProvider::cachePath(const QString &cacheFolder, const QString &id)
+LibraryThumbnailProvider::Made LibraryThumbnailProvider::thumbnail(const QString &id, const QSize &requested,
+                                                                   const SharedThumbnails &cache,
+                                                                   const DecodeConditions &conditions, Source *source)
 {
-    const QByteArray key = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QDir(cacheFolder).filePath(QString::fromLatin1(key) + QStringLiteral(".jpg"));
-}
-
-QImage LibraryThumbnailProvider::thumbnail(const QString &id, const QSize &requested, const QString &cacheFolder,
-                                           const std::atomic<bool> *cancelled)
-{
+    if (source)
+        *source = Source::none;
+    const auto cancelled = [&conditions] { return conditions.cancelled && conditions.cancelled->load(); };
     const QString path = pathOf(id);
-    if (path.isEmpty())
+    const std::optional<SharedThumbnails::Source> file = path.isEmpty() ? std::nullopt : SharedThumbnails::sourceOf(path);
+    if (!file)
         return {};
-    const QString cached = cacheFolder.isEmpty() ? QString() : cachePath(cacheFolder, id);
-    if (!cached.isEmpty()) {
-        QImageReader reader(cached, "jpeg");
-        QImage image = reader.read();
-        if (!image.isNull())
-            return fitted(std::move(image), requested);
+    const int side = requested.isValid() && !requested.isEmpty() ? std::max(requested.width(), requested.height())
+                                                                 : DefaultSide;
+    if (std::optional<QImage> shared = cache.find(*file, side)) {
+        if (source)
+            *source = Source::sharedCache;
+        return {covering(std::move(*shared), requested), QString()};
     }
-    if (cancelled && *cancelled)
+    if (cache.hasFailed(*file) || cancelled())
         return {};
-    const std::optional<QImage> made = PhotoThumbnail::fromFile(path);
-    if (!made)
+
+    PickedImageReader reader(file->path);
+    if (!reader.isReadable()) {
+        cache.storeFailure(*file);
         return {};
-    if (!cached.isEmpty() && QDir().mkpath(cacheFolder)) {
-        QSaveFile file(cached);
-        if (file.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&file, "jpeg");
-            writer.setQuality(85);
-            if (writer.write(made->convertToFormat(QImage::Format_RGB32)))
-                file.commit();
-        }
     }
-    return fitted(*made, requested);
+    if (std::optional<QImage> exif = exifThumbnail(reader, side)) {
+        if (source)
+            *source = Source::exifThumbnail;
+        return {covering(std::move(*exif), requested), QString()};
+    }
+    // The flavour whose thumbnail covers the cell, the photo's aspect kept
+    // and never enlarged.
+    const SharedThumbnails::Flavour &flavour = SharedThumbnails::flavourFor(reader.size(), side);
+    const std::optional<QSize> target = ImageFit::fittedPixelSize(reader.size(), flavour.size, flavour.size);
+    std::optional<QImage> made = target ? reader.read(*target, conditions) : std::nullopt;
+    if (!made) {
+        if (!reader.refusal().isEmpty())
+            return {QImage(), reader.refusal()};
+        if (!cancelled() && target)
+            cache.storeFailure(*file);
+        return {};
+    }
+    cache.store(*file, *made, flavour.folder, reader.size());
+    if (source)
+        *source = Source::decoded;
+    return {covering(std::move(*made), requested), QString()};
 }

@@ -1,14 +1,23 @@
 #include "Platform/Library/PhotoLibraryModel.h"
 
+#include "Platform/Library/ThumbnailRequests.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
-PhotoLibraryModel::PhotoLibraryModel(QString folder, QObject *parent)
+PhotoLibraryModel::PhotoLibraryModel(QString folder, std::shared_ptr<ThumbnailRequests> thumbnails, QObject *parent)
     : QAbstractListModel(parent)
     , m_folder(std::move(folder))
+    , m_thumbnails(std::move(thumbnails))
 {
+}
+
+void PhotoLibraryModel::cancelThumbnails()
+{
+    if (m_thumbnails)
+        m_thumbnails->cancelAll();
 }
 
 PhotoLibraryModel::~PhotoLibraryModel() = default;

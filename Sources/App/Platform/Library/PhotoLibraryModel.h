@@ -4,6 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QUrl>
+#include <memory>
+
+class ThumbnailRequests;
 
 // The photos the library sheet shows, newest first. reload() scans the folder
 // on a worker thread and replaces the list when the scan ends; until then the
@@ -19,7 +22,10 @@ class PhotoLibraryModel : public QAbstractListModel
 public:
     enum Role { FilePathRole = Qt::UserRole + 1, FileUrlRole, FileNameRole, ThumbnailRole };
 
-    explicit PhotoLibraryModel(QString folder, QObject *parent = nullptr);
+    // `thumbnails`: the requests of the "library" image provider, stopped
+    // by cancelThumbnails(); null: nothing to stop.
+    explicit PhotoLibraryModel(QString folder, std::shared_ptr<ThumbnailRequests> thumbnails = nullptr,
+                               QObject *parent = nullptr);
     ~PhotoLibraryModel() override;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
@@ -35,6 +41,8 @@ public:
     [[nodiscard]] static QString thumbnailSource(const PhotoLibraryScan::Entry &entry);
 
     Q_INVOKABLE void reload();
+    // The sheet is closing: thumbnails still being made are not wanted.
+    Q_INVOKABLE void cancelThumbnails();
 
 Q_SIGNALS:
     void loadingChanged();
@@ -46,6 +54,7 @@ private:
     void apply(quint64 scan, const QList<PhotoLibraryScan::Entry> &entries);
 
     QString m_folder;
+    std::shared_ptr<ThumbnailRequests> m_thumbnails;
     QList<PhotoLibraryScan::Entry> m_entries;
     bool m_loading = false;
     quint64 m_scan = 0; // only the latest scan's answer is applied

@@ -70,6 +70,7 @@ DecodeBudget::Grant DecodeBudget::reserve(qint64 bytes, const std::atomic<bool> 
     advancePastSkipped();
     m_reserved += bytes;
     m_peak = std::max(m_peak, m_reserved);
+    ++m_grants;
     m_changed.notify_all();
     return {Reservation(this, bytes), Refusal::tooLarge};
 }
@@ -99,6 +100,12 @@ qint64 DecodeBudget::peakReservedBytes() const
 {
     std::lock_guard lock(m_mutex);
     return m_peak;
+}
+
+quint64 DecodeBudget::grantCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_grants;
 }
 
 QString DecodeBudget::refusalMessage(const QString &kind, const QSize &size)

@@ -72,6 +72,8 @@ public:
     // The most that was ever reserved at one time: what a test or a benchmark
     // compares with the total.
     [[nodiscard]] qint64 peakReservedBytes() const;
+    // How many reservations were granted: the decodes that ran.
+    [[nodiscard]] quint64 grantCount() const;
 
     // What the user reads about a photo past the budget:
     // "This photo is too large to prepare (progressive, 268 MP)". `kind` says
@@ -88,6 +90,7 @@ private:
     std::condition_variable m_changed;
     qint64 m_reserved = 0;
     qint64 m_peak = 0;
+    quint64 m_grants = 0;
     quint64 m_nextTicket = 0;   // handed to each waiter as it arrives
     quint64 m_servedTicket = 0; // the waiter whose turn it is
     QSet<quint64> m_skipped;    // waiters that gave up before their turn

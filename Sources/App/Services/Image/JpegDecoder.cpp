@@ -1,6 +1,7 @@
 #include "Services/Image/JpegDecoder.h"
 
 #include "Services/Image/ExifOrientation.h"
+#include "Services/Image/ExifThumbnail.h"
 #include "Services/Image/JpegCoefficients.h"
 #include "Services/Image/MemoryPages.h"
 #include "Services/Image/PopulatedImage.h"
@@ -121,10 +122,10 @@ void trapErrors(jpeg_decompress_struct &info, ErrorTrap &trap)
     trap.manager.output_message = outputMessage;
 }
 
-// The orientation in the first Exif block. Qt's handler looks at the first
-// APP1 segment only; an Exif block behind an XMP one counts here, as it does
-// in browsers.
-int exifOrientation(const jpeg_decompress_struct &info)
+// The first Exif block's TIFF data. Qt's handler looks at the first APP1
+// segment only; an Exif block behind an XMP one counts here, as it does in
+// browsers.
+QByteArrayView exifBlock(const jpeg_decompress_struct &info)
 {
     static constexpr char exifHeader[] = "Exif\0"; // with its terminating zero, "Exif\0\0"
     constexpr unsigned headerLength = sizeof exifHeader;
@@ -132,10 +133,10 @@ int exifOrientation(const jpeg_decompress_struct &info)
         if (marker->marker != JPEG_APP0 + 1 || marker->data_length <= headerLength
             || std::memcmp(marker->data, exifHeader, headerLength) != 0)
             continue;
-        return ExifOrientation::fromTiff(QByteArrayView(reinterpret_cast<const char *>(marker->data) + headerLength,
-                                                        qsizetype(marker->data_length - headerLength)));
+        return QByteArrayView(reinterpret_cast<const char *>(marker->data) + headerLength,
+                              qsizetype(marker->data_length - headerLength));
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -154,8 +155,10 @@ std::optional<JpegDecoder::Header> JpegDecoder::readHeader(QIODevice &device)
         attachSource(info, *source, device);
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF); // EXIF
         if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && !source->ranOut) {
-            header = Header{QSize(int(info.image_width), int(info.image_height)), exifOrientation(info),
-                            bool(jpeg_has_multiple_scans(&info)), qint64(JpegCoefficients::bytesFor(info))};
+            const QByteArrayView exif = exifBlock(info);
+            header = Header{QSize(int(info.image_width), int(info.image_height)), ExifOrientation::fromTiff(exif),
+                            bool(jpeg_has_multiple_scans(&info)), qint64(JpegCoefficients::bytesFor(info)),
+                            ExifThumbnail::fromTiff(exif).toByteArray()};
         }
     } else {
         header.reset();

@@ -59,6 +59,7 @@ struct Header
     int exifOrientation = 0; // 1…8 from the EXIF block; 0 where it gives none
     bool multipleScans = false;  // progressive, or one scan per component
     qint64 coefficientBytes = 0; // what the coefficient arrays of a decode take (0 in one scan)
+    QByteArray exifThumbnail;    // the small JPEG in the EXIF block, or empty
 };
 
 // What a decode may take and when it should stop.

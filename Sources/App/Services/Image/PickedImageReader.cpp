@@ -85,6 +85,7 @@ PickedImageReader::PickedImageReader(const QString &path)
         m_transformation = fromExif(header->exifOrientation);
         m_multipleScans = header->multipleScans;
         m_coefficientBytes = header->coefficientBytes;
+        m_exifThumbnail = header->exifThumbnail;
     } else {
         setUpQtReader();
         if (!m_reader.canRead())
@@ -97,6 +98,11 @@ PickedImageReader::PickedImageReader(const QString &path)
         return;
     m_size = turnsSideways(m_transformation) ? m_storedSize.transposed() : m_storedSize;
     m_readable = true;
+}
+
+QImage PickedImageReader::upright(QImage stored) const
+{
+    return oriented(std::move(stored), m_transformation);
 }
 
 std::optional<QImage> PickedImageReader::read(const QSize &target, const DecodeConditions &conditions)

@@ -51,6 +51,11 @@ public:
     // coefficients), the scaled copy and the JPEG written from it. Qt's
     // handlers are taken to decode at full size.
     [[nodiscard]] qint64 peakBytes(const QSize &target) const;
+    // A JPEG's EXIF thumbnail as stored (see upright()), or empty.
+    [[nodiscard]] QByteArray exifThumbnail() const { return m_exifThumbnail; }
+    // A picture stored as the file stores its photo, turned as the photo is meant to be seen.
+    [[nodiscard]] QImage upright(QImage stored) const;
+
     // What the user reads when the last read was refused for its size
     // (DecodeBudget::refusalMessage); empty otherwise.
     [[nodiscard]] QString refusal() const { return m_refusal; }
@@ -87,6 +92,7 @@ private:
     bool m_multipleScans = false;  // JPEG: progressive, or a scan per component
     qint64 m_coefficientBytes = 0; // JPEG: what libjpeg keeps of such a file
     QString m_refusal;
+    QByteArray m_exifThumbnail;
     bool m_tooLarge = false; // the decoder stopped at the coefficient limit
     QImageIOHandler::Transformations m_transformation = QImageIOHandler::TransformationNone;
     bool m_readable = false;
