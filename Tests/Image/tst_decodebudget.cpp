@@ -251,14 +251,15 @@ private Q_SLOTS:
             for (int i = 0; i < 500 && smallAt.load() == 0; ++i)
                 QThread::msleep(10);
         });
-        QTRY_VERIFY(budget.reservedBytes() == 60); // the large one is waiting, not served
-        QThread::msleep(30);
+        QTRY_COMPARE(budget.waitingCount(), 1); // the large one is waiting, not served
         std::thread small([&] {
             auto grant = budget.reserve(10); // would fit now, but waits its turn
             smallAt = ++order;
         });
+        QTRY_COMPARE(budget.waitingCount(), 2);
         QThread::msleep(60);
         QCOMPARE(order.load(), 0);
+        QCOMPARE(budget.reservedBytes(), qint64(60));
 
         first.reset(); // 60 back: the large one, then the small one
         large.join();
@@ -278,11 +279,12 @@ private Q_SLOTS:
             granted = grant.reservation.has_value();
             refusal = grant.refusal;
         });
-        QThread::msleep(30);
+        QTRY_COMPARE(budget.waitingCount(), 1);
         cancel = true;
         giving.join();
         QVERIFY(!granted);
         QCOMPARE(refusal, DecodeBudget::Refusal::cancelled);
+        QCOMPARE(budget.waitingCount(), 0);
         QVERIFY(budget.reserve(10).reservation); // not stuck behind the one that left
     }
 

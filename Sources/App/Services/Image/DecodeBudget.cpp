@@ -108,6 +108,12 @@ quint64 DecodeBudget::grantCount() const
     return m_grants;
 }
 
+int DecodeBudget::waitingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_nextTicket - m_servedTicket) - int(m_skipped.size());
+}
+
 QString DecodeBudget::refusalMessage(const QString &kind, const QSize &size)
 {
     const qint64 megapixels = std::llround(double(size.width()) * size.height() / 1e6);

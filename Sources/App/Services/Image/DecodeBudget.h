@@ -74,6 +74,8 @@ public:
     [[nodiscard]] qint64 peakReservedBytes() const;
     // How many reservations were granted: the decodes that ran.
     [[nodiscard]] quint64 grantCount() const;
+    // Decodes waiting for their turn or their bytes.
+    [[nodiscard]] int waitingCount() const;
 
     // What the user reads about a photo past the budget:
     // "This photo is too large to prepare (progressive, 268 MP)". `kind` says
