@@ -364,12 +364,7 @@ private Q_SLOTS:
     // Each reply shape of real servers, from a service the user set in the
     // app (a local server, most often): the captions on stdout, or the exit
     // code and the failure's line on stderr; never counted.
-    void repliesOfRealServers_data()
-    {
-        QTest::addColumn<ServerReplyCase>("shape");
-        for (const ServerReplyCase &shape : serverReplyCases())
-            QTest::newRow(qPrintable(shape.name)) << shape;
-    }
+    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), false); }
 
     void repliesOfRealServers()
     {

@@ -6,11 +6,10 @@
 #include "Services/AppServices.h"
 #include "Services/CaptionService/CaptionServiceSettings.h"
 #include "Services/CaptionService/SecretStore.h"
-#include "Services/NetworkTime/SntpClient.h"
 #include "Services/Options/ModelManager.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/LocalChatServer.h"
-#include "Support/RealConfigClient.h"
+#include "Support/DesktopRun.h"
 #include "Support/ScreenItems.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
@@ -19,7 +18,6 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -98,37 +96,19 @@ private Q_SLOTS:
         QVERIFY(m_own.start());
         QVERIFY(m_silentTime.bind(QHostAddress::LocalHost, 0));
 
-        QFile bundled(QStringLiteral(":/config/default_config.json"));
-        QVERIFY(bundled.open(QIODevice::ReadOnly));
-        QJsonObject document = QJsonDocument::fromJson(bundled.readAll()).object();
-        QJsonObject entries = document[QStringLiteral("entries")].toObject();
-        entries[QStringLiteral("api_endpoint")] = m_appService.url().toString();
-        entries[QStringLiteral("usage_configs")] = QStringLiteral(R"({"daily_limit":1})");
-        entries[QStringLiteral("rating_config")] =
-            QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})");
-        document[QStringLiteral("entries")] = entries;
         const QString config = m_dir.filePath(QStringLiteral("config.json"));
-        QFile out(config);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(document).toJson());
-        out.close();
+        QVERIFY(DesktopRun::writeConfig(
+            config, {{QStringLiteral("api_endpoint"), m_appService.url().toString()},
+                     {QStringLiteral("usage_configs"), QStringLiteral(R"({"daily_limit":1})")},
+                     {QStringLiteral("rating_config"),
+                      QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})")}}));
 
         qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("home/.cache")).toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home/.local/share")).toUtf8());
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(393, 852));
-        AppServices::Dependencies deps;
-        deps.platform = m_platform.get();
-        deps.scheduler = &m_scheduler;
-        deps.settingsPath = m_dir.filePath(QStringLiteral("preferences.conf"));
-        deps.dataDir = m_dir.filePath(QStringLiteral("data"));
-        deps.deployment.configUrl = QUrl::fromLocalFile(config);
-        deps.deployment.ntpHost = QStringLiteral("127.0.0.1");
-        deps.deployment.ntpPort = m_silentTime.localPort();
-        deps.makeConfigClient = makeRealConfigClient;
-        deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
-            return std::make_unique<SntpClient>();
-        };
+        AppServices::Dependencies deps =
+            DesktopRun::dependencies(m_dir.path(), m_platform.get(), &m_scheduler, config, m_silentTime.localPort());
         deps.makeKeyring = [](AppServices &) -> std::unique_ptr<SecretStore> { return nullptr; };
         m_services = std::make_unique<AppServices>(std::move(deps));
         m_services->userDefault().isFirstLaunch.set(false);

@@ -55,15 +55,7 @@ private Q_SLOTS:
 
     // Each shape through the app's own service and through one the user set:
     // the same captions or words; counted only for the app's service.
-    void repliesOfRealServers_data()
-    {
-        QTest::addColumn<ServerReplyCase>("shape");
-        QTest::addColumn<bool>("own");
-        for (const ServerReplyCase &shape : serverReplyCases()) {
-            QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
-            QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
-        }
-    }
+    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true); }
 
     void repliesOfRealServers()
     {

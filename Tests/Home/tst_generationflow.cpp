@@ -273,15 +273,7 @@ private Q_SLOTS:
     // captions, or an alert with the words of the failure. The app's own
     // service fails with its one "error generate " message; a service the
     // user set says what went wrong, and nothing of it is counted.
-    void repliesOfRealServers_data()
-    {
-        QTest::addColumn<ServerReplyCase>("shape");
-        QTest::addColumn<bool>("own");
-        for (const ServerReplyCase &shape : serverReplyCases()) {
-            QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
-            QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
-        }
-    }
+    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true); }
 
     void repliesOfRealServers()
     {

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 namespace {
 const QString Payload = QStringLiteral(R"({"data":[{"describe":"Golden hour"},{"describe":"Salt in the air"}]})");
@@ -232,4 +233,19 @@ QList<ServerReplyCase> streamedServerReplyCases()
         }
     }
     return cases;
+}
+
+void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService)
+{
+    QTest::addColumn<ServerReplyCase>("shape");
+    if (eachService)
+        QTest::addColumn<bool>("own");
+    for (const ServerReplyCase &shape : cases) {
+        if (!eachService) {
+            QTest::newRow(qPrintable(shape.name)) << shape;
+            continue;
+        }
+        QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
+        QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
+    }
 }

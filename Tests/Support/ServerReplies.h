@@ -40,3 +40,8 @@ QList<ServerReplyCase> streamedServerReplyCases();
 // A whole 200 chat reply as the events of its stream.
 ChatReply streamedLike(const ChatReply &whole);
 Q_DECLARE_METATYPE(ServerReplyCase)
+
+// A table as the rows of a data function: the column "shape"; with
+// `eachService` also "own" (false: the app's own service, true: one the user
+// set), each shape then in two rows.
+void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService);
