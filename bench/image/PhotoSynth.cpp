@@ -109,13 +109,14 @@ QImage PhotoSynth::picture(const QSize &size, quint32 seed)
     return image;
 }
 
-QByteArray PhotoSynth::jpeg(const QImage &picture, int quality)
+QByteArray PhotoSynth::jpeg(const QImage &picture, int quality, bool progressive)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(picture);
     return bytes;
 }

@@ -10,8 +10,9 @@ namespace PhotoSynth {
 
 [[nodiscard]] QImage picture(const QSize &size, quint32 seed);
 
-// A JPEG at the given quality (a camera writes around 92).
-[[nodiscard]] QByteArray jpeg(const QImage &picture, int quality);
+// A JPEG at the given quality (a camera writes around 92); progressive as
+// browsers and web exports save them, or baseline as cameras do.
+[[nodiscard]] QByteArray jpeg(const QImage &picture, int quality, bool progressive = false);
 
 // The JPEG with an APP1 Exif segment holding only the orientation (1-8).
 [[nodiscard]] QByteArray withOrientation(const QByteArray &jpeg, int orientation);

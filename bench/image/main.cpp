@@ -12,11 +12,17 @@
 // Goals for the 48 MP photo: at most 0.6 x vipsthumbnail's time, at most 1.15 x
 // the floor (libjpeg-turbo alone decoding at the same scale), at most 40 MB
 // peak, and at least 40 dB PSNR against an accurate decode scaled the same way.
-// Exit status 0 when both are met, 2 when not, 1 when a run fails. Not a test:
+// For the progressive 48 MP photo, where libjpeg holds every coefficient of the
+// file whoever decodes it: at most 0.8 x vipsthumbnail's time and 1.3 x its
+// peak. The progressive 16384 x 16384 photo (1.5 GB of coefficients) must be
+// refused, or prepared, within the decode budget (384 MB, under 400 MB).
+// Exit status 0 when all are met, 2 when not, 1 when a run fails. Not a test:
 // the figures depend on the machine and on whatever else runs on it.
 
 #include "ChildRun.h"
+#include "Image/ImageFixtures.h"
 #include "PhotoSynth.h"
+#include "Services/Image/DecodeBudget.h"
 #include "Services/Image/ImageDownscaler.h"
 #include "Services/Image/ImageFit.h"
 #include "Services/Image/MemoryPages.h"
@@ -53,13 +59,29 @@ constexpr double timeGoal = 0.6;
 constexpr double memoryGoalMB = 40;
 constexpr double floorGoal = 1.15;
 constexpr double psnrGoal = 40;
+constexpr double progressiveTimeGoal = 0.8;
+constexpr double progressiveMemoryGoal = 1.3;
+constexpr double hugeMemoryGoalMB = 400;
+// A refused photo's child prints this instead of its time.
+constexpr char refusedWord[] = "refused";
+
+enum class Goals { none, baseline, progressive, huge };
+
+enum class Kind {
+    baseline,
+    progressive,
+    // Plain grey, written scan by scan without an encoder (an encoder would
+    // hold the 1.5 GB of coefficients itself); no less work for a decoder.
+    hugeProgressive,
+};
 
 struct Photo
 {
     QString label;
     QSize size;
     int orientation; // EXIF; 1: none written
-    bool hasGoals;
+    Kind kind;
+    Goals goals;
 };
 
 // Child mode: prepare one file and print the in-process time in microseconds;
@@ -68,8 +90,13 @@ int prepareOnce(const QString &path, bool check)
 {
     QElapsedTimer timer;
     timer.start();
-    const std::optional<PhotoModel> photo = PhotoPreparation::prepare(path, box, box);
+    const PhotoPreparation::Outcome outcome = PhotoPreparation::prepare(path, box, box, DecodeConditions{});
     const qint64 elapsed = timer.nsecsElapsed() / 1000;
+    const std::optional<PhotoModel> &photo = outcome.photo;
+    if (!photo && !outcome.refusal.isEmpty()) {
+        std::printf("%s %lld %s\n", refusedWord, static_cast<long long>(elapsed), qPrintable(outcome.refusal));
+        return 0;
+    }
     if (!photo)
         return 1;
     if (!check) {
@@ -214,9 +241,11 @@ int runBenchmark(int runs, const QString &keepIn)
     out.flush();
 
     const QList<Photo> photos{
-        {QStringLiteral("12 MP 4000 x 3000"), QSize(4000, 3000), 1, false},
-        {QStringLiteral("48 MP 8000 x 6000"), QSize(8000, 6000), 1, true},
-        {QStringLiteral("48 MP, EXIF turned 90"), QSize(8000, 6000), 6, false},
+        {QStringLiteral("12 MP 4000 x 3000"), QSize(4000, 3000), 1, Kind::baseline, Goals::none},
+        {QStringLiteral("48 MP 8000 x 6000"), QSize(8000, 6000), 1, Kind::baseline, Goals::baseline},
+        {QStringLiteral("48 MP, EXIF turned 90"), QSize(8000, 6000), 6, Kind::baseline, Goals::none},
+        {QStringLiteral("48 MP progressive"), QSize(12000, 4000), 1, Kind::progressive, Goals::progressive},
+        {QStringLiteral("268 MP progressive"), QSize(16384, 16384), 1, Kind::hugeProgressive, Goals::huge},
     };
     out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9 %10 | %11 | %12\n")
                .arg(QStringLiteral("photo"), -22)
@@ -230,12 +259,15 @@ int runBenchmark(int runs, const QString &keepIn)
                .arg(QStringLiteral("floor ms"), 8)
                .arg(QStringLiteral("/floor"), 6)
                .arg(QStringLiteral("PSNR dB"), 7)
-               .arg(QStringLiteral("goals (48 MP)"));
+               .arg(QStringLiteral("goals"));
     bool allMet = true;
     double floorMB = 0;
     for (qsizetype index = 0; index < photos.size(); ++index) {
         const Photo &photo = photos[index];
-        QByteArray jpeg = PhotoSynth::jpeg(PhotoSynth::picture(photo.size, 20240 + photo.size.width()), 92);
+        QByteArray jpeg = photo.kind == Kind::hugeProgressive
+                              ? ImageFixtures::greyProgressiveJpeg(photo.size, false)
+                              : PhotoSynth::jpeg(PhotoSynth::picture(photo.size, 20240 + photo.size.width()), 92,
+                                                 photo.kind == Kind::progressive);
         if (photo.orientation != 1)
             jpeg = PhotoSynth::withOrientation(jpeg, photo.orientation);
         const QString path = keepIn.isEmpty() ? dir.filePath(QStringLiteral("photo%1.jpg").arg(index))
@@ -245,10 +277,12 @@ int runBenchmark(int runs, const QString &keepIn)
             return 1;
         file.close();
         const QStringList oursArgs{QStringLiteral("--prepare"), path};
+        const bool huge = photo.kind == Kind::hugeProgressive;
         const std::optional<QSize> fitted = ImageFit::fittedPixelSize(photo.size, box, box);
         const int m = fitted ? scaleNumerator(photo.size, *fitted) : 8;
         const QStringList floorArgs{QStringLiteral("--floor"), path, QStringLiteral("--scale"), QString::number(m)};
-        const double psnr = photo.orientation == 1 ? psnrAgainstAccurate(path) : -1;
+        // The huge one has no floor or PSNR: libjpeg alone, or Qt, would hold its 1.5 GB.
+        const double psnr = photo.orientation == 1 && !huge ? psnrAgainstAccurate(path) : -1;
         const QStringList vipsArgs{path, QStringLiteral("--size"), QStringLiteral("%1x%1").arg(box),
                                    QStringLiteral("-o"), dir.filePath(QStringLiteral("vips.jpg[Q=100]"))};
 
@@ -259,16 +293,28 @@ int runBenchmark(int runs, const QString &keepIn)
             out << photo.label << ": a run failed\n";
             return 1;
         }
-        const QList<QByteArray> checked = check.output.split(' ');
-        const QSize oursSize(checked.value(1).toInt(), checked.value(2).toInt());
-        const QSize vipsSize = QImageReader(dir.filePath(QStringLiteral("vips.jpg"))).size();
-        if (oursSize != vipsSize || oursSize.isEmpty()) {
-            out << photo.label << ": ours made " << oursSize.width() << " x " << oursSize.height()
-                << ", vips " << vipsSize.width() << " x " << vipsSize.height() << "\n";
-            return 1;
+        const QList<QByteArray> checked = check.output.trimmed().split(' ');
+        const bool refused = checked.value(0) == refusedWord;
+        QString refusal;
+        if (refused) {
+            refusal = QString::fromUtf8(check.output.trimmed().split(' ').mid(2).join(' '));
+            if (!huge) {
+                out << photo.label << ": refused (" << refusal << ")\n";
+                return 1;
+            }
+        } else {
+            const QSize oursSize(checked.value(1).toInt(), checked.value(2).toInt());
+            const QSize vipsSize = QImageReader(dir.filePath(QStringLiteral("vips.jpg"))).size();
+            if (oursSize != vipsSize || oursSize.isEmpty()) {
+                out << photo.label << ": ours made " << oursSize.width() << " x " << oursSize.height()
+                    << ", vips " << vipsSize.width() << " x " << vipsSize.height() << "\n";
+                return 1;
+            }
         }
+        // vipsthumbnail takes seconds over the huge one: fewer runs of it.
+        const int photoRuns = huge ? std::min(runs, 5) : runs;
         QList<double> oursMs, oursInner, vipsMs, oursMB, vipsMB, floorInner;
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < photoRuns; ++i) {
             // Alternate which goes first so that drifting load hits both alike.
             for (const bool oursTurn : {i % 2 == 0, i % 2 != 0}) {
                 const ChildRun run =
@@ -280,9 +326,13 @@ int runBenchmark(int runs, const QString &keepIn)
                 (oursTurn ? oursMs : vipsMs).append(run.wallMs);
                 (oursTurn ? oursMB : vipsMB).append(run.peakMB);
                 floorMB = std::max(floorMB, run.floorMB);
-                if (oursTurn)
-                    oursInner.append(run.output.toDouble() / 1000);
+                if (oursTurn) {
+                    const QList<QByteArray> words = run.output.trimmed().split(' ');
+                    oursInner.append(words.value(words.value(0) == refusedWord ? 1 : 0).toDouble() / 1000);
+                }
             }
+            if (huge)
+                continue;
             const ChildRun floorRun = ChildRun::run(self, self, floorArgs);
             if (!floorRun.ok) {
                 out << photo.label << ": the floor's run failed\n";
@@ -290,17 +340,21 @@ int runBenchmark(int runs, const QString &keepIn)
             }
             floorInner.append(floorRun.output.toDouble() / 1000);
         }
-        const double floorRatio = median(oursInner) / std::max(1e-6, median(floorInner));
+        const double floorRatio = huge ? 0 : median(oursInner) / std::max(1e-6, median(floorInner));
         const double ratio = median(oursMs) / median(vipsMs);
         const double peak = *std::max_element(oursMB.begin(), oursMB.end());
+        const double vipsPeak = *std::max_element(vipsMB.begin(), vipsMB.end());
+        const auto word = [](bool met) { return met ? QStringLiteral("met") : QStringLiteral("NOT met"); };
         QString goals = QStringLiteral("-");
-        if (photo.hasGoals) {
+        switch (photo.goals) {
+        case Goals::none:
+            break;
+        case Goals::baseline: {
             const bool timeMet = ratio <= timeGoal;
             const bool memoryMet = peak <= memoryGoalMB;
             const bool floorMet = floorRatio <= floorGoal;
             const bool psnrMet = psnr >= psnrGoal;
             allMet = allMet && timeMet && memoryMet && floorMet && psnrMet;
-            const auto word = [](bool met) { return met ? QStringLiteral("met") : QStringLiteral("NOT met"); };
             goals = QStringLiteral("vips %1 (<= %2), floor %3 (<= %4), memory %5 (<= %6 MB), PSNR %7 (>= %8)")
                         .arg(word(timeMet))
                         .arg(timeGoal)
@@ -310,7 +364,35 @@ int runBenchmark(int runs, const QString &keepIn)
                         .arg(memoryGoalMB)
                         .arg(word(psnrMet))
                         .arg(psnrGoal);
+            break;
         }
+        case Goals::progressive: {
+            const bool timeMet = ratio <= progressiveTimeGoal;
+            const bool memoryMet = peak <= progressiveMemoryGoal * vipsPeak;
+            const bool psnrMet = psnr >= psnrGoal;
+            allMet = allMet && timeMet && memoryMet && psnrMet;
+            goals = QStringLiteral("vips time %1 (<= %2), memory %3 (%4 x vips, <= %5), PSNR %6 (>= %7)")
+                        .arg(word(timeMet))
+                        .arg(progressiveTimeGoal)
+                        .arg(word(memoryMet))
+                        .arg(peak / vipsPeak, 0, 'f', 2)
+                        .arg(progressiveMemoryGoal)
+                        .arg(word(psnrMet))
+                        .arg(psnrGoal);
+            break;
+        }
+        case Goals::huge: {
+            const bool memoryMet = peak <= hugeMemoryGoalMB;
+            allMet = allMet && memoryMet;
+            goals = QStringLiteral("%1, memory %2 (<= %3 MB; budget %4 MB)")
+                        .arg(refused ? QStringLiteral("refused: \"%1\"").arg(refusal) : QStringLiteral("prepared"))
+                        .arg(word(memoryMet))
+                        .arg(hugeMemoryGoalMB)
+                        .arg(DecodeBudget::DefaultBytes >> 20);
+            break;
+        }
+        }
+        const QString none = QStringLiteral("-");
         out << QStringLiteral("%1 %2 | %3 %4 %5 %6 | %7 %8 | %9 %10 | %11 | %12\n")
                    .arg(photo.label, -22)
                    .arg(double(jpeg.size()) / 1048576, 7, 'f', 1)
@@ -319,17 +401,21 @@ int runBenchmark(int runs, const QString &keepIn)
                    .arg(median(vipsMs), 8, 'f', 0)
                    .arg(ratio, 6, 'f', 2)
                    .arg(peak, 7, 'f', 1)
-                   .arg(*std::max_element(vipsMB.begin(), vipsMB.end()), 7, 'f', 1)
-                   .arg(median(floorInner), 8, 'f', 0)
-                   .arg(floorRatio, 6, 'f', 2)
-                   .arg(psnr < 0 ? QStringLiteral("-") : QString::number(psnr, 'f', 1), 7)
+                   .arg(vipsPeak, 7, 'f', 1)
+                   .arg(huge ? none : QString::number(median(floorInner), 'f', 0), 8)
+                   .arg(huge ? none : QString::number(floorRatio, 'f', 2), 6)
+                   .arg(psnr < 0 ? none : QString::number(psnr, 'f', 1), 7)
                    .arg(goals);
         out.flush();
     }
     out << "\nfloor: libjpeg-turbo alone decoding the file at the M/8 scale the app picks, fast IDCT and plain"
            " upsampling, in-process time; /floor: ours (in-proc) over it.\n"
            "PSNR: our picture at the box against Qt's accurate decode at the same scale through the same"
-           " downscaler.\n";
+           " downscaler.\n"
+           "48 MP progressive: the picture of the others at 12000 x 4000, written progressive (4:2:0), where"
+           " libjpeg holds the coefficients of the whole file for either program.\n"
+           "268 MP progressive: 16384 x 16384 plain grey, no chroma subsampling (1.5 GB of coefficients), "
+        << std::min(runs, 5) << " runs; vipsthumbnail decodes it, ours refuses it from its header.\n";
     out << "ours: a child running PhotoPreparation::prepare (decode, scale, JPEG, data URL, thumbnail);"
            " (in-proc): its own time without process start-up. Peak memory: the largest of the runs;\n"
            "each includes the launcher's "
