@@ -17,6 +17,8 @@ build_pkgs=(
   "${run_pkgs[@]}"
   # Desktop integration: the screen saver over D-Bus.
   libqt6dbus6
+  # Whether a Wayland compositor has a seat, asked before Qt connects.
+  libwayland-dev
   # The caption service key in the desktop's keyring (Secret Service).
   qtkeychain-qt6-dev libqt6keychain1
   fontconfig libgl1-mesa-dri xvfb xauth
@@ -35,6 +37,10 @@ test_pkgs=(
   # The real desktop in the tests: GLib's gio, a private session bus, a
   # keyring answering the Secret Service API on it.
   libglib2.0-bin dbus gnome-keyring
+  # The desktop tests again on Wayland: a headless Weston (no GPU), the seat
+  # the tests give it (a module built against libweston; its keyboard's keymap
+  # from xkb-data), and another program's copy and paste (wl-clipboard).
+  weston libweston-10-dev xkb-data wl-clipboard
   # The installed files and the package, checked by the desktop's own tools.
   desktop-file-utils appstream lintian man-db "${package_pkgs[@]}"
 )

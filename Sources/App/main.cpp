@@ -7,6 +7,7 @@
 #include "Platform/DesktopPlatform.h"
 #include "Platform/FirstFrameReport.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/Wayland/WaylandSeat.h"
 #include "App/AppDelegate.h"
 #include "Services/AppServices.h"
 #include "Services/App/DeploymentSettings.h"
@@ -84,6 +85,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fputs("No display found: running offscreen (use --screenshot FILE to see the window).\n", stderr);
     }
+    // Qt's Wayland text input needs a seat; asked before Qt connects.
+    WaylandSeat::fallBackWithoutSeat(argc, argv);
     const bool smallAtlas = ImageAtlasSize::useSmall();
     QApplication app(argc, argv); // widgets for the desktop's file dialog only
     QGuiApplication::setApplicationName(QStringLiteral("Quillora"));

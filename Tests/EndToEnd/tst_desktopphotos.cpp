@@ -9,6 +9,7 @@
 #include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/FakeNetworkTimeClient.h"
+#include "Support/DesktopSession.h"
 #include "Support/PeakMemory.h"
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
@@ -35,13 +36,15 @@
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
 // Adding photos the way a desktop user does, with the real desktop platform on
-// a real X server (Xvfb, no window manager, no platform theme): the library
-// sheet over a pictures folder named in user-dirs.dirs, Qt's file dialog with
-// two files chosen at once, a drop on the window, and Ctrl+V with files and
-// with a bitmap on the X clipboard. Broken files add nothing. Five 48 MP
-// photos chosen at once are prepared while the window keeps drawing; two
-// progressive 16384 x 16384 photos in the library keep the app within its
-// decode budget. Thumbnails go to the shared cache under XDG_CACHE_HOME.
+// a real display server (Xvfb with no window manager, or a headless Weston
+// with a seat; no platform theme): the library sheet over a pictures folder
+// named in user-dirs.dirs, Qt's file dialog with two files chosen at once, a
+// drop on the window, and Ctrl+V with files and with a bitmap on the
+// clipboard (on Wayland, offered by another program: wl-copy). Broken files
+// add nothing. Five 48 MP photos chosen at once are prepared while the window
+// keeps drawing; two progressive 16384 x 16384 photos in the library keep the
+// app within its decode budget. Thumbnails go to the shared cache under
+// XDG_CACHE_HOME.
 // With QUILLORA_SCREENSHOT_DIR set, the sheet and the dialog are saved.
 class TestDesktopPhotos : public QObject
 {
@@ -140,7 +143,7 @@ class TestDesktopPhotos : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QGuiApplication::platformName() == QLatin1String("xcb"));
+        QVERIFY2(DesktopSession::isRealDesktop(), qPrintable(QGuiApplication::platformName()));
         // A fresh home whose pictures folder is not the default one.
         const QString homeDir = m_dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(homeDir + QStringLiteral("/.config")));
@@ -199,8 +202,7 @@ private Q_SLOTS:
         QVERIFY(home());
         clearStrip();
         // Shortcuts act in the window that has the keyboard, as on a desktop.
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(DesktopSession::activate(window()));
         QTest::qWait(300); // the focus change reaches the scene before the first tap
     }
 
@@ -437,9 +439,25 @@ private Q_SLOTS:
 
     void pastedFilesAndBitmapsAreAdded()
     {
-        QClipboard *clipboard = QGuiApplication::clipboard();
+        // On X the test's own clipboard; on Wayland what another program offers.
+        DesktopSession::OtherProgramClipboard otherProgram;
+        const auto offer = [&otherProgram](QMimeData *data) {
+            if (!DesktopSession::isWayland()) {
+                QGuiApplication::clipboard()->setMimeData(data);
+                return true;
+            }
+            // A bitmap goes out as the PNG a browser or an image editor copies.
+            const bool offered = data->hasImage()
+                                     ? otherProgram.offer(QStringLiteral("image/png"),
+                                                          ImageFixtures::encoded(qvariant_cast<QImage>(data->imageData()), "png"))
+                                     : otherProgram.offer(data->formats().constFirst(), data->data(data->formats().constFirst()));
+            delete data;
+            return offered;
+        };
         // Text only: nothing.
-        clipboard->setText(QStringLiteral("just words"));
+        auto *words = new QMimeData;
+        words->setText(QStringLiteral("just words"));
+        QVERIFY(offer(words));
         QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
         QTest::qWait(200);
         QCOMPARE(strip().photoCount(), 0);
@@ -447,12 +465,14 @@ private Q_SLOTS:
         // Copied files.
         auto *files = new QMimeData;
         files->setUrls({QUrl::fromLocalFile(pictures() + QStringLiteral("/rotated.jpg"))});
-        clipboard->setMimeData(files);
+        QVERIFY(offer(files));
         QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(stripSources(), QStringList{"rotated.jpg"});
 
         // A bitmap: written to a temporary JPEG that goes with its photo.
-        clipboard->setImage(ImageFixtures::quadrants(QSize(320, 240), {Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        auto *bitmap = new QMimeData;
+        bitmap->setImageData(ImageFixtures::quadrants(QSize(320, 240), {Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        QVERIFY(offer(bitmap));
         QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(strip().photoCount(), 2);
         const PhotoModel pasted = strip().photos().last();

@@ -7,6 +7,7 @@
 #include "Services/History/HistoryStore.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/DesktopSession.h"
 #include "Support/LocalChatServer.h"
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
@@ -31,7 +32,8 @@
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
-// The caption workspace in the real app on a real X server, with the desktop
+// The caption workspace in the real app on a real display server (Xvfb, or a
+// headless Weston where another program pastes the copy), with the desktop
 // platform (its clipboard included): two generations, the History screen from
 // the header's clock, a search, a saved caption edited in place and copied, a
 // row deleted, and the history as a new launch of the app finds it.
@@ -157,8 +159,7 @@ class TestHistoryScreen : public QObject
         QVERIFY(m_delegate->didFinishLaunching());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY_WITH_TIMEOUT(home() != nullptr, 10000);
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(DesktopSession::activate(window()));
     }
 
     void quit()
@@ -197,7 +198,7 @@ class TestHistoryScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY2(DesktopSession::isRealDesktop(), qPrintable(QGuiApplication::platformName()));
         QVERIFY(m_chat.start());
         QVERIFY(m_sntp.listen());
         for (int i = 0; i < 30; ++i)
@@ -277,6 +278,12 @@ private Q_SLOTS:
         tap(onShownPage(history(), QStringLiteral("copyTextButton")));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Boats asleep in the harbour tonight"));
         QCOMPARE(m_platform->clipboardText(), QStringLiteral("Boats asleep in the harbour tonight"));
+        if (DesktopSession::isWayland()) { // and another program pastes it, through the compositor
+            DesktopSession::OtherProgramClipboard otherProgram;
+            QCOMPARE(otherProgram.read(QStringLiteral("text/plain;charset=utf-8")),
+                     std::optional<QByteArray>("Boats asleep in the harbour tonight"));
+            QVERIFY(DesktopSession::activate(window()));
+        }
         // Escape closes the results, as a swipe down would, once editing is done.
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!history()->resultsVisible());

@@ -6,6 +6,7 @@
 #include "Services/AppServices.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/DesktopSession.h"
 #include "Support/LocalChatServer.h"
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
@@ -41,8 +42,8 @@ namespace {
 constexpr char AppKey[] = "sk-app-e2e-9052";
 } // namespace
 
-// The mood, audience and language sheets in the real app on a real X server
-// (Xvfb, the desktop platform): their geometry at the window size given by
+// The mood, audience and language sheets in the real app on a real display
+// server (Xvfb or a headless Weston, the desktop platform): their geometry at the window size given by
 // QUILLORA_TEST_WINDOW (default 393x852), choosing in each, Escape, and the
 // next generation's prompt, as the loopback chat service receives it.
 // With QUILLORA_SCREENSHOT_DIR set, each sheet is saved.
@@ -149,7 +150,7 @@ class TestPickersScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY2(DesktopSession::isRealDesktop(), qPrintable(QGuiApplication::platformName()));
         const QStringList size = qEnvironmentVariable("QUILLORA_TEST_WINDOW", QStringLiteral("393x852")).split(QLatin1Char('x'));
         m_size = QSize(size.value(0).toInt(), size.value(1).toInt());
         QVERIFY(m_size.isValid());
@@ -195,8 +196,7 @@ private Q_SLOTS:
         QVERIFY(m_delegate->didFinishLaunching());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY_WITH_TIMEOUT(home() != nullptr, 10000);
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(DesktopSession::activate(window()));
     }
 
     void cleanupTestCase()
@@ -344,12 +344,19 @@ private Q_SLOTS:
         QTest::qWait(200);
         shoot(QStringLiteral("settings"));
 
-        // "Share": the desktop's share sheet; "Copy link" puts the page on the X clipboard.
+        // "Share": the desktop's share sheet; "Copy link" puts the page on the
+        // clipboard (on Wayland, where another program pastes it).
         tap(QStringLiteral("settingRow_2_0"));
         QObject *share = window()->findChild<QObject *>(QStringLiteral("shareSheet"));
         QTRY_VERIFY(share && share->property("opened").toBool());
         tap(QStringLiteral("copyLinkButton"));
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), m_services->deployment().publicPageUrl.toString());
+        const QString link = m_services->deployment().publicPageUrl.toString();
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), link);
+        if (DesktopSession::isWayland()) {
+            DesktopSession::OtherProgramClipboard otherProgram;
+            QCOMPARE(otherProgram.read(QStringLiteral("text/plain;charset=utf-8")), std::optional<QByteArray>(link.toUtf8()));
+            QVERIFY(DesktopSession::activate(window()));
+        }
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!share->property("visible").toBool());
 
