@@ -17,6 +17,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusObjectPath>
 #include <QQmlApplicationEngine>
 #include <QWindow>
 #include <QImage>
@@ -40,11 +42,80 @@ public Q_SLOTS:
     void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
 
+// A request of the desktop portal: the inhibition lasts until it is closed.
+class FakePortalRequest : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+public:
+    FakePortalRequest(QString path, QStringList &calls)
+        : m_path(std::move(path))
+        , m_calls(calls)
+    {
+    }
+public Q_SLOTS:
+    void Close()
+    {
+        m_calls << QStringLiteral("Close %1").arg(m_path);
+        connection().unregisterObject(m_path);
+        deleteLater();
+    }
+
+private:
+    QString m_path;
+    QStringList &m_calls;
+};
+
+// The desktop portal's Inhibit interface, as xdg-desktop-portal answers it:
+// from a connection of its own, so its answers really travel the bus.
+class FakePortal : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
+public:
+    QStringList calls;
+    bool holdAnswers = false; // answers wait for sendHeldAnswers()
+    void reset()
+    {
+        calls.clear();
+        holdAnswers = false;
+        m_requests = 0; // request paths counted from one in each test
+    }
+    void sendHeldAnswers()
+    {
+        for (const QDBusMessage &reply : std::exchange(m_held, {}))
+            m_connection.send(reply);
+    }
+public Q_SLOTS:
+    QDBusObjectPath Inhibit(const QString &window, uint flags, const QVariantMap &options)
+    {
+        calls << QStringLiteral("Inhibit '%1' %2: %3").arg(window).arg(flags).arg(options.value(QStringLiteral("reason")).toString());
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/test/t%1").arg(++m_requests);
+        connection().registerObject(path, new FakePortalRequest(path, calls), QDBusConnection::ExportAllSlots);
+        if (holdAnswers) {
+            setDelayedReply(true);
+            m_connection = connection();
+            m_held << message().createReply(QVariant::fromValue(QDBusObjectPath(path)));
+        }
+        return QDBusObjectPath(path);
+    }
+
+private:
+    int m_requests = 0;
+    QList<QDBusMessage> m_held;
+    QDBusConnection m_connection{QString()};
+};
+
 class TestScreenSaver : public QObject
 {
     Q_OBJECT
     FakeScreenSaver m_service;
+    FakePortal m_portal;
 
+    static QDBusConnection portalBus()
+    {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    }
     bool publish()
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -58,6 +129,18 @@ class TestScreenSaver : public QObject
         bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
         bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
     }
+    bool publishPortal()
+    {
+        QDBusConnection bus = portalBus();
+        return bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal, QDBusConnection::ExportAllSlots)
+               && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+    void withdrawPortal()
+    {
+        QDBusConnection bus = portalBus();
+        bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,7 +148,16 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QStringLiteral("Quillora"));
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
     }
-    void init() { m_service.calls.clear(); }
+    void init()
+    {
+        m_service.calls.clear();
+        m_portal.reset();
+    }
+    void cleanup()
+    {
+        withdraw();
+        withdrawPortal();
+    }
 
     void holdsAndGivesBackTheScreenSaver()
     {
@@ -93,6 +185,63 @@ private Q_SLOTS:
         QTRY_COMPARE(m_service.calls.size(), 2);
         QCOMPARE(m_service.calls.last(), QStringLiteral("UnInhibit 42"));
         withdraw();
+    }
+
+    // The screen saver service first; the portal where it does not answer
+    // (GNOME on Wayland, a sandbox); neither is no error.
+    void theInhibitionGoesToWhoeverAnswers_data()
+    {
+        QTest::addColumn<bool>("screenSaver");
+        QTest::addColumn<bool>("portal");
+        QTest::addColumn<ScreenSaverInhibitor::Holder>("holder");
+        QTest::addColumn<QStringList>("screenSaverCalls");
+        QTest::addColumn<QStringList>("portalCalls");
+        QTest::newRow("both") << true << true << ScreenSaverInhibitor::Holder::ScreenSaver
+                              << QStringList{"Inhibit Quillora: Writing captions", "UnInhibit 42"} << QStringList();
+        QTest::newRow("the portal only")
+            << false << true << ScreenSaverInhibitor::Holder::Portal << QStringList()
+            << QStringList{"Inhibit '' 8: Writing captions", "Close /org/freedesktop/portal/desktop/request/test/t1"};
+        QTest::newRow("neither") << false << false << ScreenSaverInhibitor::Holder::None << QStringList() << QStringList();
+    }
+
+    void theInhibitionGoesToWhoeverAnswers()
+    {
+        QFETCH(bool, screenSaver);
+        QFETCH(bool, portal);
+        QFETCH(ScreenSaverInhibitor::Holder, holder);
+        QFETCH(QStringList, screenSaverCalls);
+        QFETCH(QStringList, portalCalls);
+        if (screenSaver)
+            QVERIFY(publish());
+        if (portal)
+            QVERIFY(publishPortal());
+        ScreenSaverInhibitor inhibitor;
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.setInhibited(true);
+        QTRY_COMPARE(answered.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(answered.count(), 1); // one answer, however many were asked
+        QCOMPARE(inhibitor.holder(), holder);
+        inhibitor.setInhibited(false);
+        QCOMPARE(inhibitor.holder(), ScreenSaverInhibitor::Holder::None);
+        QTRY_COMPARE(m_service.calls, screenSaverCalls);
+        QTRY_COMPARE(m_portal.calls, portalCalls);
+    }
+
+    void switchedOffWhileAskingThePortalGivesItBack()
+    {
+        QVERIFY(publishPortal());
+        m_portal.holdAnswers = true;
+        ScreenSaverInhibitor inhibitor;
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.setInhibited(true);
+        QTRY_COMPARE(m_portal.calls.size(), 1); // the portal is asked, its answer on hold
+        inhibitor.setInhibited(false);
+        m_portal.sendHeldAnswers();
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(inhibitor.holder(), ScreenSaverInhibitor::Holder::None);
+        QTRY_COMPARE(m_portal.calls,
+                     (QStringList{"Inhibit '' 8: Writing captions", "Close /org/freedesktop/portal/desktop/request/test/t1"}));
     }
 
     void noScreenSaverIsNoError()
