@@ -426,12 +426,22 @@ private Q_SLOTS:
                        QUrl::fromLocalFile(pictures() + QStringLiteral("/notes.jpg")),
                        QUrl::fromLocalFile(pictures() + QStringLiteral("/b.png")), QUrl(QStringLiteral("https://example.invalid/x.jpg")),
                        QUrl::fromLocalFile(QStringLiteral("/dev/zero"))});
+        // On Wayland the files come from another program, as from a file
+        // manager: a Wayland offer (the kind a drag brings too), read through
+        // the compositor when the app asks. The drag's pointer path is not
+        // played: nothing drives the compositor's pointer in the tests.
+        DesktopSession::OtherProgramClipboard otherProgram;
+        const QMimeData *data = mime;
+        if (DesktopSession::isWayland()) {
+            QVERIFY(otherProgram.offer(QStringLiteral("text/uri-list"), mime->data(QStringLiteral("text/uri-list"))));
+            data = QGuiApplication::clipboard()->mimeData();
+        }
         const QPointF at(200, 400);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window(), &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window(), &move);
-        QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window(), &drop);
         QTRY_COMPARE(stripSources(), (QStringList{"c.webp", "b.png"}));
         delete mime;
