@@ -7,6 +7,7 @@
 #include "Services/Captions/CaptionNetworks.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/DesktopSession.h"
 #include "Support/LocalChatServer.h"
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
@@ -29,10 +30,10 @@
 
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
-// The captions' extras in the real app on a real X server, with the desktop
-// platform: Settings → CAPTIONS → Networks (the checklist and the Mastodon
-// server limit) and the badges that follow it on the results, kept across a
-// new launch. With QUILLORA_SCREENSHOT_DIR set, the screens are saved.
+// The captions' extras in the real app on a real display server (Xvfb or a
+// headless Weston), with the desktop platform: Settings → CAPTIONS → Networks
+// (the checklist and the Mastodon server limit) and the badges that follow it
+// on the results, kept across a new launch. With QUILLORA_SCREENSHOT_DIR set, the screens are saved.
 class TestCaptionsScreen : public QObject
 {
     Q_OBJECT
@@ -138,8 +139,7 @@ class TestCaptionsScreen : public QObject
         QVERIFY(m_delegate->didFinishLaunching());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY_WITH_TIMEOUT(home() != nullptr, 10000);
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(DesktopSession::activate(window()));
     }
 
     void quit()
@@ -193,7 +193,7 @@ class TestCaptionsScreen : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY2(DesktopSession::isRealDesktop(), qPrintable(QGuiApplication::platformName()));
         QVERIFY(m_chat.start());
         QVERIFY(m_sntp.listen());
         for (int i = 0; i < 40; ++i)
@@ -244,6 +244,7 @@ private Q_SLOTS:
         // The server's limit, typed into the Mastodon row's field.
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = on(top<NetworksViewController>(), QStringLiteral("serverLimitInput"))) != nullptr);
+        settle(); // after the TikTok row's tap: a tap at once missed the field now and then on Wayland
         tap(field);
         QTRY_VERIFY(field->hasActiveFocus());
         type(QStringLiteral("1000"));
