@@ -25,7 +25,56 @@ class TestOnboardingScreen : public QObject
 {
     Q_OBJECT
 
+    static QRectF frameOf(QQuickWindow *window, const QString &name)
+    {
+        QQuickItem *item = ScreenItems::find(window->contentItem(), name);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+
 private Q_SLOTS:
+    // In any window the splash's picture is drawn once, ahead, at the size it
+    // is shown: the column's width, and shorter in a short window, where it
+    // gives way to the text under it; onboarding's title keeps above its button.
+    void theSplashAndOnboardingFitTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("phone") << QSize(393, 852) << QSize(393, 500);
+        QTest::newRow("short laptop window") << QSize(393, 600) << QSize(393, 442);
+        QTest::newRow("minimum") << QSize(360, 560) << QSize(360, 416);
+        QTest::newRow("maximised 1080p") << QSize(1920, 1080) << QSize(430, 548);
+    }
+    void theSplashAndOnboardingFitTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, picture);
+        TestApp app(TestApp::completeConfig());
+        AppDelegate delegate(*app.services, AppDelegate::Options{true, 0, size});
+        const int takenAhead = AssetImageProvider::picturesTakenAhead();
+        QCOMPARE(RootViewController::splashPictureRequest(size, 1.0), picture);
+        QVERIFY(delegate.didFinishLaunching());
+        QCOMPARE(AssetImageProvider::picturesTakenAhead(), takenAhead + 1);
+        QQuickWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *shown = ScreenItems::find(window->contentItem(), QStringLiteral("rootImageView"));
+        QVERIFY(shown);
+        QCOMPARE(shown->property("sourceSize").toSize(), picture);
+        const QRectF title = frameOf(window, QStringLiteral("nameAppLabel"));
+        const QRectF credit = frameOf(window, QStringLiteral("textChatgptLabel"));
+        QVERIFY(frameOf(window, QStringLiteral("rootImageView")).bottom() <= title.top() + 0.5);
+        QVERIFY2(title.bottom() <= credit.top() + 0.5, "the welcome and the credit line apart");
+        QVERIFY(credit.bottom() <= size.height() + 0.5);
+
+        QVERIFY(app.waitForConfig());
+        app.scheduler.advance(RootViewController::RoutingDelayMs);
+        QTRY_VERIFY(ScreenItems::find(window->contentItem(), QStringLiteral("continueButton")));
+        QTest::qWait(500); // the push transition ends
+        const QRectF onboardingTitle = frameOf(window, QStringLiteral("titleLabel"));
+        QVERIFY(!onboardingTitle.isEmpty());
+        QVERIFY2(onboardingTitle.bottom() <= frameOf(window, QStringLiteral("continueButton")).top() + 0.5,
+                 "the title above Continue");
+    }
+
     void continueTwiceEndsOnHome()
     {
         TestApp app(TestApp::completeConfig());

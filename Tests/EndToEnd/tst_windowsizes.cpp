@@ -339,7 +339,6 @@ private Q_SLOTS:
         QQuickItem *header = item(QStringLiteral("hearderView"));
         QVERIFY(qAbs(header->height() - 60 * PhoneColumn::scale(size.width())) < 0.5);
         audit(top()->view(), QStringLiteral("home"));
-        shoot(QStringLiteral("home"));
 
         // Add: the library sheet, a photo tapped.
         tap(QStringLiteral("addPhotoCell"));
@@ -353,6 +352,7 @@ private Q_SLOTS:
         QTRY_VERIFY(navigation()->presentedViewController() == nullptr && !library->isVisible());
         settle();
         audit(top()->view(), QStringLiteral("home with a photo"));
+        shoot(QStringLiteral("home"));
 
         // The pickers.
         const struct { const char *row; const char *shot; } pickers[] = {

@@ -90,16 +90,16 @@ Item {
             fuzzyCompare(c.height, 24 * data.k, 0.01)
 
             const add = findChild(view, "addPhotoCell")
-            const content = findChild(add, "addPhotoContent")
+            const icon = findChild(add, "addPhotoIcon")
             const label = findChild(add, "addPhotoLabel")
-            waitForRendering(add)
+            const iconLeft = icon.mapToItem(add, 0, 0).x
             const labelLeft = label.mapToItem(add, 0, 0).x
-            // 16.5 points each side of icon and title on the design tile.
-            fuzzyCompare(content.mapToItem(add, 0, 0).x, (add.width - content.width) / 2, 0.5)
+            // Centred together; 16.5 points each side on the design tile.
+            fuzzyCompare(iconLeft, add.width - (labelLeft + label.implicitWidth), 0.01)
             if (data.k === 1)
-                fuzzyCompare(content.mapToItem(add, 0, 0).x, 16.5, 0.5)
-            verify(labelLeft - 20 * data.k <= content.mapToItem(add, 0, 0).x + 10 * data.k,
-                   "the title keeps to its icon")
+                fuzzyCompare(iconLeft, 16.5, 0.01)
+            const gap = labelLeft - (iconLeft + icon.width)
+            verify(gap > 0 && gap <= 10 * data.k, "the title keeps to its icon: " + gap)
         }
 
         function test_photoTileFollowsTheLimit() {

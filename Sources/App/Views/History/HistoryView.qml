@@ -159,8 +159,8 @@ BaseScreen {
                             width: 36 * root.k
                             height: 36 * root.k
                             source: "image://history/" + row.generationId + "/" + index
-                            sourceSize.width: Math.ceil(width * 2)
-                            sourceSize.height: Math.ceil(height * 2)
+                            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                             fillMode: Image.PreserveAspectCrop
                             cache: false
                             smooth: true

@@ -20,26 +20,25 @@ BaseCollectionViewCell {
     // The icon and "Add" centred together, 52 points from the icon's left
     // edge to the title's right one on the design tile (85 wide, 16.5 on
     // each side); the title keeps to the icon at every width factor.
-    Row {
-        objectName: "addPhotoContent"
-        anchors.centerIn: parent
-        spacing: Math.max(4 * Theme.k, 52 * Theme.k - iconImageView.width - titleLabel.implicitWidth)
-        AssetImage {
-            id: iconImageView
-            name: "icon_add_photo"
-            width: 20 * Theme.k
-            height: 20 * Theme.k
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        AppText {
-            id: titleLabel
-            objectName: "addPhotoLabel"
-            text: "Add"
-            size: 14
-            weight: Theme.medium
-            anchors.verticalCenter: parent.verticalCenter
-            height: 17 * Theme.k
-        }
+    readonly property real gap: Math.max(4 * Theme.k, 52 * Theme.k - iconImageView.width - titleLabel.implicitWidth)
+    AssetImage {
+        id: iconImageView
+        objectName: "addPhotoIcon"
+        name: "icon_add_photo"
+        x: (cell.width - (iconImageView.width + cell.gap + titleLabel.implicitWidth)) / 2
+        width: 20 * Theme.k
+        height: 20 * Theme.k
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    AppText {
+        id: titleLabel
+        objectName: "addPhotoLabel"
+        text: "Add"
+        size: 14
+        weight: Theme.medium
+        x: iconImageView.x + iconImageView.width + cell.gap
+        anchors.verticalCenter: parent.verticalCenter
+        height: 17 * Theme.k
     }
     MouseArea {
         id: area
