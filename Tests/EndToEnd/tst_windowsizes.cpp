@@ -5,11 +5,10 @@
 #include "Platform/DesktopPlatform.h"
 #include "Platform/PhoneColumn.h"
 #include "Services/AppServices.h"
-#include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/DesktopRun.h"
 #include "Support/LayoutAudit.h"
 #include "Support/LocalChatServer.h"
-#include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
 #include "Support/SntpResponder.h"
 #include "Views/History/HistoryViewController.h"
@@ -23,8 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQmlIncubator>
 #include <QQuickItem>
@@ -211,19 +208,11 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             m_sntp.queue(ScriptedReply{QDateTime::fromSecsSinceEpoch(1'760'000'000, Qt::UTC)});
 
-        QFile bundled(QStringLiteral(":/config/default_config.json"));
-        QVERIFY(bundled.open(QIODevice::ReadOnly));
-        QJsonObject document = QJsonDocument::fromJson(bundled.readAll()).object();
-        QJsonObject entries = document[QStringLiteral("entries")].toObject();
-        entries[QStringLiteral("api_endpoint")] = m_chat.url().toString();
-        entries[QStringLiteral("rating_config")] = QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})");
-        entries[QStringLiteral("usage_configs")] = QStringLiteral(R"({"daily_limit":100})");
-        document[QStringLiteral("entries")] = entries;
         const QString config = m_dir.filePath(QStringLiteral("config.json"));
-        QFile out(config);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QJsonDocument(document).toJson());
-        out.close();
+        QVERIFY(DesktopRun::writeConfig(
+            config, {{QStringLiteral("api_endpoint"), m_chat.url().toString()},
+                     {QStringLiteral("rating_config"), QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":100}})")},
+                     {QStringLiteral("usage_configs"), QStringLiteral(R"({"daily_limit":100})")}}));
 
         const QString homeDir = m_dir.filePath(QStringLiteral("home"));
         qputenv("HOME", homeDir.toUtf8());
@@ -239,19 +228,8 @@ private Q_SLOTS:
         writePicture(QStringLiteral("dunes.jpg"), QColor(255, 190, 95), 20);
 
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(m_size));
-        AppServices::Dependencies deps;
-        deps.platform = m_platform.get();
-        deps.scheduler = &m_scheduler;
-        deps.settingsPath = m_dir.filePath(QStringLiteral("preferences.conf"));
-        deps.dataDir = m_dir.filePath(QStringLiteral("data"));
-        deps.deployment.configUrl = QUrl::fromLocalFile(config);
-        deps.deployment.ntpHost = QStringLiteral("127.0.0.1");
-        deps.deployment.ntpPort = m_sntp.port();
-        deps.makeConfigClient = makeRealConfigClient;
-        deps.makeTimeClient = [](AppServices &) -> std::unique_ptr<NetworkTimeClient> {
-            return std::make_unique<SntpClient>();
-        };
-        m_services = std::make_unique<AppServices>(std::move(deps));
+        m_services = std::make_unique<AppServices>(
+            DesktopRun::dependencies(m_dir.path(), m_platform.get(), &m_scheduler, config, m_sntp.port()));
         m_services->userDefault().isFirstLaunch.set(false);
         m_delegate = std::make_unique<AppDelegate>(*m_services, AppDelegate::Options{true, 0, m_size});
         QVERIFY(m_delegate->didFinishLaunching());
