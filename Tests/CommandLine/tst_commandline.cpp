@@ -1,19 +1,25 @@
 // `quillora caption` and `quillora options`, run as the built executable
 // against a loopback chat service and a loopback time server.
 
+#include "Bases/Reactive/Scheduler.h"
 #include "Image/ImageFixtures.h"
+#include "Services/AppServices.h"
+#include "Services/CaptionService/SecretStore.h"
+#include "Services/Generation/CaptionGenerator.h"
 #include "Services/Generation/ChatWire.h"
+#include "Services/Generation/HomeViewModel.h"
+#include "Services/History/HistoryStore.h"
 #include "Services/Image/PhotoPreparation.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
 #include "Services/Settings/UserDefaultService.h"
-#include "Services/History/HistoryStore.h"
 #include "Support/AppEnvironment.h"
 #include "Support/CommandProcess.h"
+#include "Support/FakeNetworkTimeClient.h"
+#include "Support/FakeRemoteConfigClient.h"
 #include "Support/LocalChatServer.h"
 #include "Support/ServerReplies.h"
 #include "Support/SntpResponder.h"
 #include "Support/TestApp.h"
-#include "Services/Generation/HomeViewModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +49,7 @@ class TestCommandLine : public QObject
     SntpResponder m_time;
     QString m_home;
     QString m_photoA, m_photoB, m_broken, m_huge;
+    MainScheduler m_scheduler;
     const QString OwnPath = QStringLiteral("/own/v1/chat/completions");
 
     [[nodiscard]] QString settingsPath() const { return m_home + QStringLiteral("/config/Quillora/preferences.conf"); }
@@ -468,6 +475,79 @@ private Q_SLOTS:
         const CommandRun loopback = run({QStringLiteral("caption"), m_photoA});
         QVERIFY2(loopback.exitCode == 0, qPrintable(loopback.describe()));
         QVERIFY(!loopback.err.contains("plain http"));
+    }
+
+    // The app's services and the command line counting generations in the
+    // same preferences at the same moment: no count is lost.
+    void theAppAndTheCommandLineLoseNoCount()
+    {
+        constexpr int CommandLineGenerations = 100;
+        FakeRemoteConfigClient::Entries entries = TestApp::completeConfig();
+        entries.insert(QStringLiteral("api_endpoint"), m_chat.url().toString());
+        entries.insert(QStringLiteral("usage_configs"), QStringLiteral(R"({"daily_limit": 100000})"));
+        const QString config = m_dir.filePath(QStringLiteral("config-unlimited.json"));
+        QVERIFY(writeConfigDocument(entries, config));
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QUILLORA_CONFIG_URL"), QUrl::fromLocalFile(config).toString());
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        {
+            UserDefaultService store(settingsPath());
+            store.dailyUsage.set(DailyUsageModel{now, 0});
+        }
+        // Small photos: the generations, not the photos, take the time.
+        QStringList arguments{QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
+                              QStringLiteral("jsonl")};
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(QColor(20, 140, 90));
+        for (int i = 0; i < CommandLineGenerations; ++i) {
+            const QString path = m_home + QStringLiteral("/photo-%1.jpg").arg(i);
+            QVERIFY(small.save(path, "JPEG", 80));
+            arguments << path;
+        }
+
+        // The app's side, in this process on the same file.
+        AppServices::Dependencies deps;
+        deps.scheduler = &m_scheduler;
+        deps.settingsPath = settingsPath();
+        deps.dataDir = m_home + QStringLiteral("/app-data");
+        deps.makeConfigClient = [entries](AppServices &) { return std::make_unique<FakeRemoteConfigClient>(entries); };
+        deps.makeTimeClient = [now](AppServices &) {
+            auto time = std::make_unique<FakeNetworkTimeClient>();
+            time->setNow(now);
+            return time;
+        };
+        deps.makeKeyring = [](AppServices &) -> std::unique_ptr<SecretStore> { return nullptr; };
+        AppServices app(std::move(deps));
+        QTRY_VERIFY(app.remoteConfig().didGetConfigPublisher().value());
+        const std::optional<PhotoModel> photo = PhotoPreparation::prepare(m_photoA, 512, 512);
+        QVERIFY(photo);
+
+        for (int i = 0; i < 8; ++i)
+            m_time.queue(ScriptedReply{QDateTime::currentDateTimeUtc()});
+        QProcess commandLine;
+        commandLine.setProcessEnvironment(env);
+        commandLine.start(QStringLiteral(QUILLORA_APP_BINARY), arguments);
+        QVERIFY(commandLine.waitForStarted(10000));
+        // Generations here for as long as the command line makes its own.
+        int made = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while ((commandLine.state() != QProcess::NotRunning || made < CommandLineGenerations) && clock.elapsed() < 120000) {
+            std::optional<GenerationOutcome> outcome;
+            app.captionGenerator().generate(QStringLiteral("same moment"), CaptionOptionModel{}, {photo->link},
+                                            [&outcome](const GenerationOutcome &o) { outcome = o; });
+            QVERIFY(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000));
+            QCOMPARE(outcome->status, GenerationOutcome::Status::captions);
+            ++made;
+        }
+        QVERIFY(commandLine.state() == QProcess::NotRunning || commandLine.waitForFinished(60000));
+        const QByteArray out = commandLine.readAllStandardOutput();
+        QVERIFY2(commandLine.exitCode() == 0, commandLine.readAllStandardError().constData());
+        QCOMPARE(out.count("\"captions\""), CommandLineGenerations);
+        QVERIFY(made >= CommandLineGenerations);
+
+        UserDefaultService store(settingsPath());
+        QCOMPARE(store.dailyUsage.get().count, qint64(made + CommandLineGenerations));
     }
 
     void aStalledServiceEndsAfterTheTimeout()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +239,39 @@ private Q_SLOTS:
         QCOMPARE(store.isFirstOpen.get(), false);
         UserDefaultService reread(m_path);
         QCOMPARE(reread.isFirstOpen.get(), false);
+    }
+
+    // Writers in processes of their own counting in one file at the same
+    // moment (the app and `quillora caption`, or several command lines): each
+    // change in place reads what the others wrote, so no count is lost. Other
+    // entries written meanwhile stay too.
+    void writersInSeveralProcessesLoseNoCount()
+    {
+        constexpr int Writers = 4;
+        constexpr int Times = 50;
+        UserDefaultService store(m_path);
+        store.dailyUsage.set(DailyUsageModel{1700000000, 5});
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < Writers; ++i) {
+            auto writer = std::make_unique<QProcess>();
+            writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writer->start(QStringLiteral(COUNT_WRITER), {m_path, QString::number(Times)});
+            QVERIFY(writer->waitForStarted(5000));
+            writers.push_back(std::move(writer));
+        }
+        for (int i = 0; i < Times; ++i) {
+            store.dailyUsage.change([](DailyUsageModel &m) { ++m.count; });
+            store.idLogo.set(QStringLiteral("AppIcon_%1").arg(i));
+        }
+        for (auto &writer : writers) {
+            QVERIFY(writer->waitForFinished(30000));
+            QCOMPARE(writer->exitCode(), 0);
+        }
+        const DailyUsageModel counted = UserDefaultService(m_path).dailyUsage.get();
+        QCOMPARE(counted.count, qint64(5 + (Writers + 1) * Times));
+        QCOMPARE(counted.time, qint64(1700000000));
+        QCOMPARE(store.dailyUsage.get().count, counted.count); // this process reads the others' counts too
+        QCOMPARE(rawText(QStringLiteral("idLogo")), QStringLiteral("\"AppIcon_%1\"").arg(Times - 1));
     }
 
     void unreadableLocationNeverCrashes()

@@ -95,18 +95,27 @@ void CaptionGenerator::applyRefresh(const Result<qint64> &answer, const std::fun
     Console::line(QStringLiteral("LOG TIME: USER TIME OLD: %1").arg(stored));
     Console::line(QStringLiteral("LOG TIME: : %1").arg(Saturating::sub(now, stored)));
 
-    if (stored == 0)
-        m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
-
     // The boundary itself stays in the old window; a clock behind the window
     // keeps it, unless the window starts more than a day from now: a wrong
     // network time stamped it (a zero receive time read as 2036), and it
     // would never end.
-    const qint64 start = m_userDefault.dailyUsage.get().time;
-    if (Saturating::sub(now, start) > WindowSeconds || Saturating::sub(start, now) > WindowSeconds) {
-        m_userDefault.dailyUsage.change([now](DailyUsageModel &m) { m.time = now; });
-        m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = 0; });
-        m_modelManager.updateUsageLeft();
+    const auto ended = [now](qint64 start) {
+        return Saturating::sub(now, start) > WindowSeconds || Saturating::sub(start, now) > WindowSeconds;
+    };
+    if (stored == 0 || ended(stored)) {
+        // Decided again on the stored value inside the change: the command
+        // line may have opened the new window (and counted in it) meanwhile.
+        bool renewed = false;
+        m_userDefault.dailyUsage.change([now, &ended, &renewed](DailyUsageModel &m) {
+            if (m.time == 0)
+                m.time = now;
+            else if (ended(m.time)) {
+                m = DailyUsageModel{now, 0};
+                renewed = true;
+            }
+        });
+        if (renewed)
+            m_modelManager.updateUsageLeft();
     }
     Console::line(QStringLiteral("LOG TIME: USER TIME NEW: %1").arg(m_userDefault.dailyUsage.get().time));
     if (completion)

@@ -1,10 +1,20 @@
 #include "Services/Settings/PreferenceStore.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QLoggingCategory>
 #include <QSettings>
+#include <QThread>
 #include <QVariant>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <algorithm>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcPreferences, "quillora.preferences")
 
 namespace {
 // QSettings guards each write with "<file>.lock", which holds the writer's
@@ -39,13 +49,95 @@ QString prepared(const QString &filePath)
     removeEmptyLock(filePath);
     return filePath;
 }
+
+// How long a writer waits for another process's write; a lock left by a
+// process that died is taken over at once (QLockFile sees its pid is gone).
+constexpr int WriteLockWaitMs = 5000;
+
+std::optional<qint64> modifiedNs(const QByteArray &path)
+{
+    struct stat info{};
+    if (::stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
 } // namespace
+
+// The lock file held around every write to the file (and, for a change in
+// place, around its re-read too). Waits a while; should it never come (a
+// hung process holding it), the write goes ahead rather than being lost.
+class PreferenceStore::FileLock
+{
+public:
+    explicit FileLock(QLockFile &lock)
+        : m_lock(lock)
+    {
+        m_held = acquire();
+        if (!m_held && m_lock.error() == QLockFile::LockFailedError) {
+            // A lock file with no owner in it (its writer was killed while
+            // creating it) never goes stale by itself.
+            qint64 pid = 0;
+            QString host, app;
+            if (!m_lock.getLockInfo(&pid, &host, &app) && m_lock.removeStaleLockFile())
+                m_held = acquire();
+        }
+        if (!m_held)
+            qCWarning(lcPreferences) << "writing the preferences without the write lock:" << m_lock.error();
+    }
+    ~FileLock()
+    {
+        if (m_held)
+            m_lock.unlock();
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    // QLockFile::tryLock(timeout) sleeps 100 ms, then twice as long each
+    // time: against writers that hold the lock for a millisecond or two it
+    // waits far longer than needed and can miss its turn for seconds. Here
+    // the pauses stay short.
+    bool acquire()
+    {
+        const QDeadlineTimer deadline(WriteLockWaitMs);
+        int pauseMs = 1;
+        while (!m_lock.tryLock(0)) {
+            if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+                return false;
+            QThread::msleep(pauseMs);
+            pauseMs = std::min(pauseMs * 2, 8);
+        }
+        return true;
+    }
+
+    QLockFile &m_lock;
+    bool m_held = false;
+};
+
+void PreferenceStore::flushLocked()
+{
+    const QString path = m_settings->fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray encoded = QFile::encodeName(path);
+    const std::optional<qint64> before = modifiedNs(encoded);
+    m_settings->sync();
+    // QSettings compares modification times in milliseconds: the version
+    // written now must not share one with the version before it, or another
+    // process that read that one would take this one for it.
+    const std::optional<qint64> after = modifiedNs(encoded);
+    if (before && after && *after / 1'000'000 <= *before / 1'000'000) {
+        const qint64 next = (*before / 1'000'000 + 1) * 1'000'000;
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(next / 1'000'000'000), long(next % 1'000'000'000)}};
+        ::utimensat(AT_FDCWD, encoded.constData(), times, 0);
+    }
+}
 
 PreferenceStore::PreferenceStore(const QString &filePath)
     : m_settings(std::make_unique<QSettings>(prepared(filePath), QSettings::NativeFormat))
     , m_ownSyncsOnly(std::make_unique<OwnSyncsOnly>())
 {
     m_settings->installEventFilter(m_ownSyncsOnly.get());
+    m_writeLock = std::make_unique<QLockFile>(m_settings->fileName() + QStringLiteral(".write.lock"));
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -53,6 +145,11 @@ PreferenceStore::~PreferenceStore() = default;
 std::optional<QString> PreferenceStore::text(QLatin1String key) const
 {
     QMutexLocker lock(&m_mutex);
+    return textLocked(key);
+}
+
+std::optional<QString> PreferenceStore::textLocked(QLatin1String key) const
+{
     const QVariant value = m_settings->value(QString(key));
     // Only a single text value counts; lists or other types written by another
     // program read as nothing stored.
@@ -65,10 +162,26 @@ void PreferenceStore::setText(QLatin1String key, const QString &value)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->setValue(QString(key), value);
-    if (m_openBatches > 0)
+    if (m_openBatches > 0) {
         m_unflushed = true;
-    else
-        m_settings->sync();
+        return;
+    }
+    FileLock fileLock(*m_writeLock);
+    flushLocked();
+}
+
+void PreferenceStore::update(QLatin1String key, const std::function<QString(const std::optional<QString> &)> &change)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_openBatches > 0) {
+        m_settings->setValue(QString(key), change(textLocked(key)));
+        m_unflushed = true;
+        return;
+    }
+    FileLock fileLock(*m_writeLock);
+    m_settings->sync(); // what the other process wrote, read inside the lock
+    m_settings->setValue(QString(key), change(textLocked(key)));
+    flushLocked();
 }
 
 PreferenceStore::Batch::Batch(PreferenceStore &store)
@@ -81,8 +194,10 @@ PreferenceStore::Batch::Batch(PreferenceStore &store)
 PreferenceStore::Batch::~Batch()
 {
     QMutexLocker lock(&m_store.m_mutex);
-    if (--m_store.m_openBatches == 0 && std::exchange(m_store.m_unflushed, false))
-        m_store.m_settings->sync();
+    if (--m_store.m_openBatches == 0 && std::exchange(m_store.m_unflushed, false)) {
+        FileLock fileLock(*m_store.m_writeLock);
+        m_store.flushLocked();
+    }
 }
 
 QString PreferenceStore::filePath() const

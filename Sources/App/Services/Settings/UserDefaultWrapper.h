@@ -55,9 +55,29 @@ public:
     {
     }
 
-    [[nodiscard]] T get() const
+    [[nodiscard]] T get() const { return decoded(m_store.text(keyText(m_key))); }
+
+    void set(const T &value) { m_store.setText(keyText(m_key), encoded(value)); }
+
+    // A change in place: read the whole value, change the copy, write it back;
+    // as one step across processes (PreferenceStore::update), so the app and
+    // the command line running together lose neither's change.
+    template <typename Fn>
+    void change(Fn &&fn)
     {
-        const std::optional<QString> text = m_store.text(keyText(m_key));
+        m_store.update(keyText(m_key), [this, &fn](const std::optional<QString> &stored) {
+            T value = decoded(stored);
+            fn(value);
+            return encoded(value);
+        });
+    }
+
+    [[nodiscard]] Key key() const { return m_key; }
+    [[nodiscard]] const T &defaultValue() const { return m_default; }
+
+private:
+    [[nodiscard]] T decoded(const std::optional<QString> &text) const
+    {
         if (!text)
             return m_default;
         QJsonValue json;
@@ -65,22 +85,8 @@ public:
             return m_default;
         return JsonCoding<T>::decode(json).value_or(m_default);
     }
+    [[nodiscard]] static QString encoded(const T &value) { return JsonText::serialize(JsonCoding<T>::encode(value)); }
 
-    void set(const T &value) { m_store.setText(keyText(m_key), JsonText::serialize(JsonCoding<T>::encode(value))); }
-
-    // A change in place: read the whole value, change the copy, write it back.
-    template <typename Fn>
-    void change(Fn &&fn)
-    {
-        T value = get();
-        fn(value);
-        set(value);
-    }
-
-    [[nodiscard]] Key key() const { return m_key; }
-    [[nodiscard]] const T &defaultValue() const { return m_default; }
-
-private:
     PreferenceStore &m_store;
     Key m_key;
     T m_default;
