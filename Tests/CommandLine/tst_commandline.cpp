@@ -180,6 +180,114 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), 1);
     }
 
+    // Descriptions in each format: after the captions under "# alt text"
+    // (the photo, a tab, the description), or "alt_text" per photo in JSON.
+    void eachFormatCarriesTheDescriptions_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("each");
+        QTest::newRow("text") << QStringLiteral("text") << false;
+        QTest::newRow("json") << QStringLiteral("json") << false;
+        QTest::newRow("jsonl") << QStringLiteral("jsonl") << false;
+        QTest::newRow("jsonl --each") << QStringLiteral("jsonl") << true;
+    }
+
+    void eachFormatCarriesTheDescriptions()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, each);
+        const QString escape = QStringLiteral("A dune \x1b]0;owned\x07" "at noon");
+        if (each) {
+            m_chat.enqueue(ChatReply::captionsWithAltText({"Beach"}, {"A beach under a yellow sun"}));
+            m_chat.enqueue(ChatReply::captionsWithAltText({"Dune"}, {"A dune\nat noon"}));
+        } else {
+            m_chat.enqueue(ChatReply::captionsWithAltText({"Golden hour", "Salt in the air"},
+                                                          {"A beach under a yellow sun", escape}));
+        }
+        QStringList arguments{QStringLiteral("caption"), QStringLiteral("--format"), format, m_photoA, m_photoB};
+        if (each)
+            arguments << QStringLiteral("--each");
+        const CommandRun result = run(arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
+        QVERIFY(!result.err.contains("alt text")); // nothing is missing
+        const QString asked = m_chat.requests().first().json()[QStringLiteral("messages")].toArray()[1].toObject()
+                                  [QStringLiteral("content")].toArray()[0].toObject()[QStringLiteral("text")].toString();
+        QVERIFY(asked.contains(QStringLiteral("\"alt\"")));
+
+        if (format == QLatin1String("text")) {
+            QCOMPARE(result.out, (QStringLiteral("Golden hour\nSalt in the air\n# alt text\n%1\tA beach under a yellow sun\n"
+                                                 "%2\tA dune \\x1b]0;owned\\x07at noon\n")
+                                      .arg(m_photoA, m_photoB)
+                                      .toUtf8()));
+            return;
+        }
+        QList<QJsonObject> objects;
+        if (format == QLatin1String("json")) {
+            objects << QJsonDocument::fromJson(result.out).object();
+            QVERIFY(!result.out.contains('\x1b')); // an escape in JSON, never the byte
+        } else {
+            for (const QByteArray &line : result.out.trimmed().split('\n'))
+                objects << QJsonDocument::fromJson(line).object();
+        }
+        QCOMPARE(objects.size(), each ? 2 : 1);
+        if (each) {
+            QCOMPARE(objects[0][QStringLiteral("alt_text")].toArray(), QJsonArray({"A beach under a yellow sun"}));
+            QCOMPARE(objects[1][QStringLiteral("alt_text")].toArray(), QJsonArray({"A dune\nat noon"}));
+        } else {
+            QCOMPARE(objects[0][QStringLiteral("alt_text")].toArray(), QJsonArray({"A beach under a yellow sun", escape}));
+            QCOMPARE(objects[0][QStringLiteral("captions")].toArray().size(), 2);
+        }
+    }
+
+    void aReplyWithoutDescriptionsStillGivesItsCaptions_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("json") << QStringLiteral("json");
+    }
+
+    void aReplyWithoutDescriptionsStillGivesItsCaptions()
+    {
+        QFETCH(QString, format);
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--format"), format, m_photoA});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
+        QVERIFY2(result.err.contains("the service sent no descriptions (alt text)"), qPrintable(result.describe()));
+        if (format == QLatin1String("text")) {
+            QCOMPARE(result.out, QByteArray("Golden hour by the sea\nSalt in the air\n")); // no "# alt text"
+        } else {
+            const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+            QCOMPARE(object[QStringLiteral("captions")].toArray().size(), 2);
+            QCOMPARE(object[QStringLiteral("alt_text")].toArray(), QJsonArray({QJsonValue()}));
+        }
+        QCOMPARE(storedCount(), 1);
+    }
+
+    void aBatchWithoutDescriptionsSaysSoOnce()
+    {
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--each"), QStringLiteral("--format"),
+                                       QStringLiteral("jsonl"), m_photoA, m_photoB});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
+        QCOMPARE(result.out.count('\n'), 2);
+        QCOMPARE(result.err.count("came without a description (alt text)"), 1);
+        QVERIFY2(result.err.contains("2 of 2 photos came without a description (alt text)"), qPrintable(result.describe()));
+    }
+
+    void altTextOffAsksForNone()
+    {
+        const CommandRun result = run({QStringLiteral("caption"), QStringLiteral("--alt-text"), QStringLiteral("off"),
+                                QStringLiteral("--format"), QStringLiteral("json"), m_photoA});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.describe()));
+        QVERIFY(!result.err.contains("alt text"));
+        QVERIFY(!QJsonDocument::fromJson(result.out).object().contains(QStringLiteral("alt_text")));
+        const QString asked = m_chat.requests().first().json()[QStringLiteral("messages")].toArray()[1].toObject()
+                                  [QStringLiteral("content")].toArray()[0].toObject()[QStringLiteral("text")].toString();
+        QVERIFY(!asked.contains(QStringLiteral("\"alt\"")));
+
+        const CommandRun wrong = run({QStringLiteral("caption"), QStringLiteral("--alt-text"), QStringLiteral("yes"), m_photoA});
+        QCOMPARE(wrong.exitCode, 2);
+        QVERIFY(wrong.err.contains("--alt-text takes on or off, not \"yes\""));
+    }
+
     void savesToTheAppsHistoryOnlyWhenThereIsOne()
     {
         const QString historyFile = m_home + QStringLiteral("/data/Quillora/history.sqlite");

@@ -450,7 +450,8 @@ private Q_SLOTS:
 
     void theStatusLineIsDrawnOnATerminalOnly()
     {
-        m_chat.setDefaultReply(ChatReply::captions({"Fresh"}).after(300));
+        // With its description, as the app asks: nothing else to say on stderr.
+        m_chat.setDefaultReply(ChatReply::captionsWithAltText({"Fresh"}, {"A product on white"}).after(300));
         int master = -1;
         int terminal = -1;
         struct winsize size = {};

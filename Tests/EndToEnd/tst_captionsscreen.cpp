@@ -4,7 +4,9 @@
 #include "Image/ImageFixtures.h"
 #include "Platform/DesktopPlatform.h"
 #include "Services/AppServices.h"
+#include "Services/Captions/CaptionLength.h"
 #include "Services/Captions/CaptionNetworks.h"
+#include "Services/History/HistoryStore.h"
 #include "Services/NetworkTime/SntpClient.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/DesktopSession.h"
@@ -12,11 +14,14 @@
 #include "Support/RealConfigClient.h"
 #include "Support/ScreenItems.h"
 #include "Support/SntpResponder.h"
+#include "Views/History/HistoryViewController.h"
 #include "Views/Home/AddPhotoView.h"
+#include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
 #include "Views/Networks/NetworksViewController.h"
 #include "Views/Setting/SettingViewController.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,9 +36,12 @@
 Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
 // The captions' extras in the real app on a real display server (Xvfb or a
-// headless Weston), with the desktop platform: Settings → CAPTIONS → Networks
-// (the checklist and the Mastodon server limit) and the badges that follow it
-// on the results, kept across a new launch. With QUILLORA_SCREENSHOT_DIR set, the screens are saved.
+// headless Weston), with the desktop platform: the photos' descriptions (the
+// strip under the results, a description page with COPY and its fits), "Fit
+// for X" from a red badge, both kept in the history across a new launch;
+// Settings → CAPTIONS → Networks (the checklist and the Mastodon server
+// limit) and the badges that follow it. With QUILLORA_SCREENSHOT_DIR set, the
+// screens are saved.
 class TestCaptionsScreen : public QObject
 {
     Q_OBJECT
@@ -174,7 +182,7 @@ class TestCaptionsScreen : public QObject
     void openNetworks()
     {
         openSettings();
-        tapOn(top<SettingViewController>(), QStringLiteral("settingRow_4_0"));
+        tapOn(top<SettingViewController>(), QStringLiteral("settingRow_4_1"));
         QTRY_VERIFY(top<NetworksViewController>() != nullptr);
         settle();
     }
@@ -188,6 +196,26 @@ class TestCaptionsScreen : public QObject
             QTRY_VERIFY(navigation()->topViewController() != screen);
         }
         settle();
+    }
+
+    // The item of that name inside the results' description page.
+    QQuickItem *onAltPage(BaseViewController *screen, const QString &name)
+    {
+        QQuickItem *page = on(screen, QStringLiteral("altTextPage"));
+        return page ? ScreenItems::find(page, name) : nullptr;
+    }
+
+    static QStringList badgeNames(QQuickItem *within)
+    {
+        QStringList names;
+        for (QQuickItem *badge : ScreenItems::findAll(within, QStringLiteral("lengthBadges"))) {
+            if (!badge->isVisible())
+                continue;
+            for (QQuickItem *child : badge->childItems())
+                if (child->objectName().startsWith(QLatin1String("lengthBadge_")))
+                    names << child->property("accessibleName").toString();
+        }
+        return names;
     }
 
 private Q_SLOTS:
@@ -224,6 +252,91 @@ private Q_SLOTS:
     {
         quit();
         m_platform.reset();
+    }
+
+    void twoPhotosTwoDescriptionsAndAFitForX()
+    {
+        addPhotos(2);
+        const QString longCaption = QStringLiteral("Morning light on the old harbour wall, ").repeated(8).left(300);
+        const QStringList alt{QStringLiteral("Stripes of colour running across the frame, brightest at the top"),
+                              QStringLiteral("The same stripes, wider, on a darker ground")};
+        m_chat.enqueue(ChatReply::captionsWithAltText({longCaption, QStringLiteral("Stripes, twice")}, alt));
+        settle();
+        tapOn(home(), QStringLiteral("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        QTest::qWait(300);
+
+        // The strip: the captions tile and the two photos, each with its status.
+        QQuickItem *strip = on(home(), QStringLiteral("altTextStrip"));
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(on(home(), QStringLiteral("altTextTile_0")) && on(home(), QStringLiteral("altTextTile_1")));
+        QCOMPARE(ScreenItems::find(strip, QStringLiteral("altTextNote"))->property("text").toString(),
+                 QStringLiteral("Alt text: tap a photo"));
+        shoot(QStringLiteral("results-alt-text-strip"));
+
+        // Each photo's description, in order, with its fits.
+        for (int photo = 0; photo < 2; ++photo) {
+            tapOn(home(), QStringLiteral("altTextTile_%1").arg(photo));
+            QTRY_COMPARE(home()->resultView().altPage(), photo);
+            QQuickItem *text = nullptr;
+            QTRY_VERIFY((text = onAltPage(home(), QStringLiteral("titleLabel"))) != nullptr);
+            QTRY_COMPARE(text->property("text").toString(), alt[photo]);
+            QCOMPARE(badgeNames(on(home(), QStringLiteral("altTextPage"))),
+                     (QStringList{"X: fits", "Instagram: fits", "Bluesky: fits", "Mastodon: fits", "Pinterest: fits"}));
+            if (photo == 0)
+                shoot(QStringLiteral("results-alt-text-page"));
+        }
+        tap(onAltPage(home(), QStringLiteral("copyTextButton")));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), alt[1]);
+        tapOn(home(), QStringLiteral("captionsTile"));
+        QTRY_COMPARE(home()->resultView().altPage(), -1);
+
+        // The red X badge of the 300-character caption is "Fit for X": the
+        // service's first rewrite is as long, the second fits.
+        const QString rewrite = QStringLiteral("Morning light on the old harbour wall, the boats still asleep.");
+        m_chat.enqueue(ChatReply::captions({longCaption}));
+        m_chat.enqueue(ChatReply::captions({rewrite}));
+        const int before = m_chat.requestCount();
+        QQuickItem *fitX = nullptr;
+        QTRY_VERIFY((fitX = onShownPage(home(), QStringLiteral("lengthBadge_x"))) != nullptr);
+        QCOMPARE(fitX->property("fixable").toBool(), true);
+        tap(fitX);
+        QTRY_COMPARE_WITH_TIMEOUT(m_chat.requestCount(), before + 2, 10000);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = onShownPage(home(), QStringLiteral("captionEditor"))) != nullptr);
+        QTRY_COMPARE(editor->property("text").toString(), rewrite);
+        QVERIFY(editor->hasActiveFocus());
+        CaptionLength::Network x;
+        for (const CaptionLength::Network &n : m_services->captionNetworks().all())
+            if (n.id == QLatin1String("x"))
+                x = n;
+        QVERIFY(CaptionLength::length(editor->property("text").toString(), x) <= 280);
+        shoot(QStringLiteral("results-fit-for-x"));
+        tap(onShownPage(home(), QStringLiteral("doneEditingButton")));
+        QTRY_VERIFY(onShownPage(home(), QStringLiteral("revertButton")) != nullptr);
+        tapOn(home(), QStringLiteral("closeButton"));
+        QTRY_VERIFY(!home()->resultsVisible());
+
+        // A new launch: the history holds the descriptions and the rewrite.
+        quit();
+        launch();
+        settle();
+        tapOn(home(), QStringLiteral("historyButton"));
+        QTRY_VERIFY(top<HistoryViewController>() != nullptr);
+        settle();
+        auto *history = top<HistoryViewController>();
+        tapOn(history, QStringLiteral("historyRow_0"));
+        QTRY_VERIFY(history->resultsVisible());
+        QTest::qWait(300);
+        QCOMPARE(history->resultView().shownAltTexts(), alt);
+        QTRY_COMPARE(onShownPage(history, QStringLiteral("titleLabel"))->property("text").toString(), rewrite);
+        tapOn(history, QStringLiteral("altTextTile_1"));
+        QTRY_COMPARE(onAltPage(history, QStringLiteral("titleLabel"))->property("text").toString(), alt[1]);
+        const HistoryEntry saved = *m_services->history().entry(*history->openedId());
+        QCOMPARE(saved.captions[0].fittedFor, QStringLiteral("x"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!history->resultsVisible());
+        backToHome();
     }
 
     void theNetworksChecklistDecidesTheBadges()

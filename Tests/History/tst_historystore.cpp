@@ -90,6 +90,11 @@ private Q_SLOTS:
         HistoryEntry entry = sample(QStringLiteral("Golden hour in Lisbon"), {QStringLiteral("First"), QStringLiteral("Second ✨")});
         entry.captions[1].edited = QStringLiteral("Second, edited");
         entry.captions[1].copied = true;
+        entry.captions[1].fittedFor = QStringLiteral("x");
+        // Descriptions: one as written and edited, one that did not come back.
+        entry.altTextAsked = true;
+        entry.photos[0].altText = QStringLiteral("A tram climbing a steep street at sunset");
+        entry.photos[0].altEdited = QStringLiteral("A yellow tram climbing a steep street at sunset");
         const std::optional<qint64> id = store.save(entry);
         QVERIFY(id);
 
@@ -102,6 +107,9 @@ private Q_SLOTS:
         QCOMPARE(back->model, entry.model);
         QCOMPARE(back->source, QStringLiteral("app"));
         QCOMPARE(back->photos, entry.photos);
+        QVERIFY(back->photos[1].altText.isNull());
+        QCOMPARE(back->photos[0].shownAltText(), entry.photos[0].altEdited);
+        QVERIFY(back->altTextAsked);
         QCOMPARE(back->captions, entry.captions);
         QVERIFY(!back->captions[0].isEdited());
         QCOMPARE(store.thumbnail(*id, 1), entry.photos[1].thumbnailJpeg);
@@ -134,6 +142,18 @@ private Q_SLOTS:
         QVERIFY(store.setEditedText(first, 0, QStringLiteral("a, better")));
         QCOMPARE(store.page(QString(), 10, 0).last().firstCaption, QStringLiteral("a, better"));
         QVERIFY(store.markCopied(first, 0));
+        QVERIFY(store.setEditedText(first, 1, QStringLiteral("b, for X"), QStringLiteral("x")));
+        QCOMPARE(store.entry(first)->captions[1].fittedFor, QStringLiteral("x"));
+        QVERIFY(store.setEditedText(first, 1, QStringLiteral("b, by hand")));
+        QCOMPARE(store.entry(first)->captions[1].fittedFor, QString()); // the user's own edit now
+        QVERIFY(store.setEditedText(first, 1, QStringLiteral("b, for X"), QStringLiteral("x")));
+        QVERIFY(store.setEditedText(first, 1, QString(), QStringLiteral("x"))); // a revert forgets the network too
+        QCOMPARE(store.entry(first)->captions[1], (HistoryCaption{QStringLiteral("b"), QString(), false, QString()}));
+        QVERIFY(store.setEditedAltText(first, 1, QStringLiteral("Two boats")));
+        QCOMPARE(store.entry(first)->photos[1].shownAltText(), QStringLiteral("Two boats"));
+        QVERIFY(store.setEditedAltText(first, 1, QString()));
+        QVERIFY(store.entry(first)->photos[1].altEdited.isNull());
+        QVERIFY(!store.setEditedAltText(first, 2, QStringLiteral("no such photo")));
         QVERIFY(store.setEditedText(first, 0, QString())); // revert
         const HistoryEntry back = *store.entry(first);
         QCOMPARE(back.captions[0], (HistoryCaption{QStringLiteral("a"), QString(), true}));
@@ -245,18 +265,49 @@ private Q_SLOTS:
             QVERIFY(insert.exec(QStringLiteral("INSERT INTO captions (generation_id, position, text) VALUES (7, 0, 'Boats asleep')")));
             QVERIFY(insert.exec(QStringLiteral("INSERT INTO photos (generation_id, position, thumbnail) VALUES (7, 0, x'ffd8')")));
         }
-        HistoryStore store(old, clock());
+        {
+            HistoryStore store(old, clock());
+            QVERIFY(store.open());
+            Raw raw(old);
+            QCOMPARE(raw.scalar(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+            const HistoryEntry entry = *store.entry(7);
+            QCOMPARE(entry.context, QStringLiteral("Harbour at dawn"));
+            QCOMPARE(entry.source, QStringLiteral("app"));
+            QCOMPARE(entry.photos.size(), 1);
+            QVERIFY(entry.photos[0].key.isEmpty());
+            QCOMPARE(store.count(QStringLiteral("asleep")), 1); // the old rows are in the new index
+            QVERIFY(store.save(sample(QStringLiteral("new"), {QStringLiteral("y")})));
+            QCOMPARE(store.count(), 2);
+        }
+
+        // A file of version 2, from before the descriptions: read as none asked
+        // for, and written to as any other.
+        const QString v2 = path(QStringLiteral("v2.sqlite"));
+        {
+            Raw raw(v2);
+            QVERIFY(HistoryStore::migrate(raw.db, 0, 2));
+            QSqlQuery insert(raw.db);
+            QVERIFY(insert.exec(QStringLiteral(
+                "INSERT INTO generations (id, created_at, context, options, options_text, model, source)"
+                " VALUES (3, 1766000000000, 'Market day', '{\"countryId\":\"fr\",\"didSetSwitchValue\":true,"
+                "\"isEmoji\":true,\"isHashtags\":false,\"lengthId\":\"length_short\",\"targetAudienceId\":"
+                "\"audience_auto\",\"toneId\":\"tone_auto\"}', 'Emojis', 'm', 'command line')")));
+            QVERIFY(insert.exec(QStringLiteral("INSERT INTO captions (generation_id, position, text, edited) VALUES (3, 0, 'Stalls', 'Stalls!')")));
+            QVERIFY(insert.exec(QStringLiteral("INSERT INTO photos (generation_id, position, thumbnail, photo_key) VALUES (3, 0, x'ffd8', x'01')")));
+        }
+        HistoryStore store(v2, clock());
         QVERIFY(store.open());
-        Raw raw(old);
-        QCOMPARE(raw.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
-        const HistoryEntry entry = *store.entry(7);
-        QCOMPARE(entry.context, QStringLiteral("Harbour at dawn"));
-        QCOMPARE(entry.source, QStringLiteral("app"));
-        QCOMPARE(entry.photos.size(), 1);
-        QVERIFY(entry.photos[0].key.isEmpty());
-        QCOMPARE(store.count(QStringLiteral("asleep")), 1); // the old rows are in the new index
-        QVERIFY(store.save(sample(QStringLiteral("new"), {QStringLiteral("y")})));
-        QCOMPARE(store.count(), 2);
+        QCOMPARE(Raw(v2).scalar(QStringLiteral("PRAGMA user_version")).toInt(), HistoryStore::SchemaVersion);
+        const HistoryEntry market = *store.entry(3);
+        QVERIFY(!market.altTextAsked);
+        QVERIFY(market.photos[0].altText.isNull() && market.photos[0].altEdited.isNull());
+        QCOMPARE(market.captions[0], (HistoryCaption{QStringLiteral("Stalls"), QStringLiteral("Stalls!"), false, QString()}));
+        QCOMPARE(market.options.countryId, QStringLiteral("fr"));
+        QVERIFY(market.options.isAltText); // options stored before the switch read with it on
+        QVERIFY(store.setEditedAltText(3, 0, QStringLiteral("Fruit stalls under awnings")));
+        QVERIFY(store.setEditedText(3, 0, QStringLiteral("Stalls"), QStringLiteral("threads")));
+        QCOMPARE(store.entry(3)->photos[0].shownAltText(), QStringLiteral("Fruit stalls under awnings"));
+        QCOMPARE(store.entry(3)->captions[0].fittedFor, QStringLiteral("threads"));
     }
 
     void keepsTheNewestThousand()

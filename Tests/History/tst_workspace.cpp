@@ -9,10 +9,13 @@
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
+#include "Services/Captions/CaptionLength.h"
+#include "Services/Captions/NetworkTable.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 // The caption workspace on the home screen and the history screen:
@@ -273,6 +276,90 @@ private Q_SLOTS:
         QVERIFY(!screen->confirmingClear());
         QCOMPARE(history().count(), 0);
         QCOMPARE(list.rowCount(), 0);
+    }
+
+    // Two photos, two descriptions in order with their fits; "Fit for X" on a
+    // caption of 300 characters, where the service's first rewrite is still
+    // too long; both in the history after a new launch.
+    void altTextAndFitForX()
+    {
+        open();
+        addPhoto(Qt::darkCyan);
+        addPhoto(Qt::darkRed);
+        const QString longCaption = QStringLiteral("Morning light on the old harbour wall, ").repeated(8).left(300);
+        QCOMPARE(longCaption.size(), 300);
+        const QStringList alt{QStringLiteral("A teal square, evenly lit"), QStringLiteral("A dark red square")};
+        m_server.enqueue(ChatReply::captionsWithAltText({longCaption, QStringLiteral("Two squares")}, alt));
+        m_app->scheduler.advance(1000);
+        m_home->generateTapped();
+        QTRY_VERIFY(m_home->resultsVisible() && !m_home->generating());
+        GenerateResultView &results = m_home->resultView();
+        QVERIFY(promptOf(0).contains(QStringLiteral("alt text")));
+        QVERIFY(results.altTextAsked());
+        QCOMPARE(results.shownAltTexts(), alt);
+        QCOMPARE(results.photoSources().size(), 2);
+        QCOMPARE(results.missingAltTexts(), 0);
+        for (int photo = 0; photo < 2; ++photo) {
+            const QVariantList fits = results.altTextBadges(results.shownAltTextAt(photo));
+            QCOMPARE(fits.size(), 5);
+            for (const QVariant &fit : fits)
+                QVERIFY(fit.toMap().value(QStringLiteral("fits")).toBool());
+        }
+        results.showAltText(1);
+        QCOMPARE(results.altPage(), 1);
+        m_home->copyAltText(1);
+        QCOMPARE(m_app->platform.clipboardText(), alt[1]);
+        results.setEditedAltText(1, QStringLiteral("A dark red square on grey"));
+        results.finishAltEditing(1);
+
+        // Fit for X: the first rewrite is 300 characters again, the second fits.
+        const QString rewrite = QStringLiteral("Morning light on the old harbour wall, boats still asleep.");
+        m_server.enqueue(ChatReply::captions({longCaption}));
+        m_server.enqueue(ChatReply::captions({rewrite}));
+        QSignalSpy editor(&results, &GenerateResultView::editorRequested);
+        QVERIFY(results.fitAvailable());
+        results.fitTapped(0, QStringLiteral("x"));
+        QTRY_COMPARE(m_server.requestCount(), 3);
+        QTRY_COMPARE(results.fittedForAt(0), QStringLiteral("x"));
+        QCOMPARE(results.fittingPage(), -1);
+        QCOMPARE(results.shownCaptionAt(0), rewrite);
+        CaptionLength::Network x;
+        for (const CaptionLength::Network &n : NetworkTable::bundled())
+            if (n.id == QLatin1String("x"))
+                x = n;
+        QVERIFY(CaptionLength::length(results.shownCaptionAt(0), x) <= 280);
+        QCOMPARE(editor.size(), 1); // the rewrite opens in the caption's editor
+        QVERIFY(promptOf(2).contains(QStringLiteral("where the limit is 280")));
+        QCOMPARE(photoUrlsOf(1).size(), 0); // no photos resent
+        QCOMPARE(m_app->store().dailyUsage.get().count, 2); // the generation, and the fit
+
+        // A new launch: the history holds the descriptions and the rewrite.
+        m_nav.reset();
+        m_app->relaunch();
+        QVERIFY(m_app->waitForConfig());
+        const qint64 id = history().page(QString(), 1, 0).first().id;
+        const HistoryEntry saved = *history().entry(id);
+        QVERIFY(saved.altTextAsked);
+        QCOMPARE(saved.photos.size(), 2);
+        QCOMPARE(saved.photos[0].shownAltText(), alt[0]);
+        QCOMPARE(saved.photos[1].altText, alt[1]);
+        QCOMPARE(saved.photos[1].altEdited, QStringLiteral("A dark red square on grey"));
+        QCOMPARE(saved.captions[0].text, longCaption);
+        QCOMPARE(saved.captions[0].edited, rewrite);
+        QCOMPARE(saved.captions[0].fittedFor, QStringLiteral("x"));
+
+        m_nav = std::make_unique<NavigationController>();
+        m_home = new HomeViewController(*m_app->services);
+        m_nav->push(m_home, false);
+        HistoryViewController *screen = openHistory();
+        QVERIFY(screen);
+        screen->rowTapped(0);
+        QCOMPARE(screen->resultView().shownAltTexts(), (QStringList{alt[0], QStringLiteral("A dark red square on grey")}));
+        QCOMPARE(screen->resultView().photoSources().first(), QStringLiteral("image://history/%1/0").arg(id));
+        QCOMPARE(screen->resultView().shownCaptionAt(0), rewrite);
+        QCOMPARE(screen->resultView().fittedForAt(0), QStringLiteral("x"));
+        screen->resultView().revert(0); // Revert restores the original, saved as such
+        QCOMPARE(history().entry(id)->captions[0], (HistoryCaption{longCaption, QString(), false, QString()}));
     }
 
     void historyPagesAsTheListScrolls()

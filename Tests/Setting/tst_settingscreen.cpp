@@ -64,6 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<Decorations>("rows");
         QTest::newRow("no rows") << 2 << 0 << QList<Decoration>{};
         QTest::newRow("APP: one row, all corners") << 0 << 1 << QList<Decoration>{{false, true, true}};
+        QTest::newRow("CAPTIONS: alt text and networks")
+            << 4 << 2 << QList<Decoration>{{false, true, false}, {true, false, true}};
         QTest::newRow("one row elsewhere: top only") << 1 << 1 << QList<Decoration>{{false, true, false}};
         QTest::newRow("two rows") << 2 << 2 << QList<Decoration>{{false, true, false}, {true, false, true}};
         QTest::newRow("five rows") << 2 << 5
@@ -125,8 +127,8 @@ private Q_SLOTS:
         QStringList drawn;
         for (const QVariant &item : bare->items())
             drawn << item.toMap().value("title", item.toMap().value("text")).toString();
-        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "CAPTIONS", "Networks", "OUR APPS", "ABOUT", "SERVICE",
-                                     "Caption service"}));
+        QCOMPARE(drawn, (QStringList{"APP", "Change app icon", "CAPTIONS", "Alt text", "Networks", "OUR APPS", "ABOUT",
+                                     "SERVICE", "Caption service"}));
     }
 
     void rowActions_data()
@@ -198,7 +200,7 @@ private Q_SLOTS:
 
     void networksRowOpensTheChecklist()
     {
-        openSettings()->rowTapped(SettingViewController::CaptionsSection, 0);
+        openSettings()->rowTapped(SettingViewController::CaptionsSection, 1);
         auto *networks = qobject_cast<NetworksViewController *>(m_nav->topViewController());
         QVERIFY(networks);
         QStringList names;
@@ -215,6 +217,24 @@ private Q_SLOTS:
         networks->setShown(QStringLiteral("linkedin"), false);
         QCOMPARE(rowsChanged.size(), 1);
         QVERIFY(!networks->rows().at(5).toMap().value("shown").toBool());
+    }
+
+    void theAltTextSwitchIsStoredWithTheWritingOptions()
+    {
+        auto *settings = openSettings();
+        QVERIFY(settings->altText()); // on by default
+        const QVariantMap row = settings->items().at(3).toMap();
+        QCOMPARE(row.value("kind").toString(), QStringLiteral("switch"));
+        QCOMPARE(row.value("text").toString(), QStringLiteral("Alt text"));
+        QSignalSpy changed(settings, &SettingViewController::altTextChanged);
+        settings->rowTapped(SettingViewController::CaptionsSection, 0); // the row toggles it
+        QVERIFY(!settings->altText());
+        QVERIFY(!m_app->store().captionOption.get().isAltText);
+        settings->setAltText(false); // no change, no signal
+        settings->setAltText(true);
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(m_app->store().captionOption.get().isAltText);
+        QCOMPARE(m_nav->topViewController(), settings); // the switch opens nothing
     }
 
     void networkRowsSayHowTheyCount_data()

@@ -103,13 +103,27 @@ private Q_SLOTS:
                  QStringLiteral("{\"didSet\":true,\"didShow\":false,\"remainingCount\":4}"));
         QCOMPARE(rawText(QStringLiteral("captionOption")),
                  QStringLiteral("{\"countryId\":\"fr \\\"quoted\\\" / slash\",\"didSetSwitchValue\":false,"
-                                "\"isEmoji\":false,\"isHashtags\":false,\"lengthId\":\"length_auto\","
+                                "\"isAltText\":true,\"isEmoji\":false,\"isHashtags\":false,\"lengthId\":\"length_auto\","
                                 "\"targetAudienceId\":\"audience_auto\",\"toneId\":\"tone_auto\"}"));
 
         UserDefaultService second(m_path); // another instance reads what the first wrote
         QCOMPARE(second.isFirstOpen.get(), false);
         QCOMPARE(second.captionOption.get(), option);
         QCOMPARE(second.dailyUsage.get(), (DailyUsageModel{1700000000, 2}));
+    }
+
+    void aRecordFromBeforeAltTextKeepsItsChoicesWithAltTextOn()
+    {
+        writeRaw(QStringLiteral("captionOption"),
+                 R"({"isEmoji":true,"isHashtags":false,"lengthId":"length_short","toneId":"tone_funny","targetAudienceId":"audience_family","countryId":"fr","didSetSwitchValue":true})");
+        UserDefaultService store(m_path);
+        const CaptionOptionModel option = store.captionOption.get();
+        QCOMPARE(option.lengthId, QStringLiteral("length_short"));
+        QCOMPARE(option.toneId, QStringLiteral("tone_funny"));
+        QVERIFY(option.isEmoji);
+        QVERIFY(option.isAltText);
+        store.captionOption.change([](CaptionOptionModel &m) { m.isAltText = false; });
+        QVERIFY(!UserDefaultService(m_path).captionOption.get().isAltText);
     }
 
     void undecodableTextReadsDefaultAndStaysUntouched_data()
@@ -122,6 +136,9 @@ private Q_SLOTS:
         QTest::newRow("captionOption with a string for a bool")
             << "captionOption"
             << R"({"isEmoji":"true","isHashtags":true,"lengthId":"x","toneId":"y","targetAudienceId":"z","countryId":"fr","didSetSwitchValue":true})";
+        QTest::newRow("captionOption with a number for isAltText")
+            << "captionOption"
+            << R"({"isEmoji":true,"isHashtags":true,"lengthId":"x","toneId":"y","targetAudienceId":"z","countryId":"fr","didSetSwitchValue":true,"isAltText":1})";
         QTest::newRow("dailyUsage empty text") << "dailyUsage" << "";
         QTest::newRow("dailyUsage not JSON") << "dailyUsage" << "count=3";
         QTest::newRow("dailyUsage fractional count") << "dailyUsage" << R"({"time":5,"count":1.5})";

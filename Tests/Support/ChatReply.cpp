@@ -46,6 +46,13 @@ ChatReply ChatReply::captions(const QStringList &captions)
     return choices({captionPayload(captions)});
 }
 
+ChatReply ChatReply::captionsWithAltText(const QStringList &captions, const QStringList &altTexts)
+{
+    QJsonObject payload = QJsonDocument::fromJson(captionPayload(captions).toUtf8()).object();
+    payload.insert(QStringLiteral("alt"), QJsonArray::fromStringList(altTexts));
+    return choices({QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))});
+}
+
 ChatReply ChatReply::choices(const QStringList &contents)
 {
     ChatReply reply;

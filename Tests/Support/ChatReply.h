@@ -52,6 +52,8 @@ struct ChatReply
 
     // 200 whose first (only) choice holds a caption payload with these captions.
     static ChatReply captions(const QStringList &captions);
+    // The same with an "alt" list beside "data": the photos' descriptions.
+    static ChatReply captionsWithAltText(const QStringList &captions, const QStringList &altTexts);
     // 200 with one choice per text, in order; no texts: an empty "choices" array.
     static ChatReply choices(const QStringList &contents);
     // The service's error document, {"error":{"message":…,"type":…,…}}, with that status.

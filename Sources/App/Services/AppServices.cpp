@@ -10,6 +10,7 @@
 #include "Services/CaptionService/ServiceProbe.h"
 #include "Services/Captions/CaptionNetworks.h"
 #include "Services/Generation/APIClient.h"
+#include "Services/Generation/CaptionFitter.h"
 #include "Services/Generation/CaptionGenerator.h"
 #include "Services/History/HistoryRecorder.h"
 #include "Services/History/HistoryStore.h"
@@ -43,6 +44,7 @@ AppServices::~AppServices()
     m_history.reset();
     m_homeViewModel.reset();
     m_captionNetworks.reset();
+    m_captionFitter.reset();
     m_captionGenerator.reset();
     m_apiClient.reset();
     m_serviceProbe.reset();
@@ -144,6 +146,14 @@ CaptionGenerator &AppServices::captionGenerator()
         m_captionGenerator = std::make_unique<CaptionGenerator>(userDefault(), remoteConfig(), modelManager(),
                                                                 networkTime(), apiClient());
     return *m_captionGenerator;
+}
+
+CaptionFitter &AppServices::captionFitter()
+{
+    if (!m_captionFitter)
+        m_captionFitter = std::make_unique<CaptionFitter>(userDefault(), remoteConfig(), modelManager(), apiClient(),
+                                                          captionGenerator());
+    return *m_captionFitter;
 }
 
 QString AppServices::historyPath() const

@@ -9,6 +9,7 @@
 #include <optional>
 
 class APIClient;
+class CaptionFitter;
 class CaptionGenerator;
 class CaptionNetworks;
 class CaptionServiceSettings;
@@ -79,6 +80,8 @@ public:
     ModelManager &modelManager();
     NetworkTimeService &networkTime();
     CaptionGenerator &captionGenerator();
+    // "Fit for X": a caption rewritten for one network.
+    CaptionFitter &captionFitter();
     HomeViewModel &homeViewModel();
     APIClient &apiClient();
     ThumbnailStore &thumbnails();
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<PhotoPreparationQueue> m_photoPreparation;
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<CaptionGenerator> m_captionGenerator;
+    std::unique_ptr<CaptionFitter> m_captionFitter;
     std::unique_ptr<HomeViewModel> m_homeViewModel;
     std::unique_ptr<MailController> m_mailController;
     std::unique_ptr<SecretStore> m_keyring;

@@ -130,16 +130,22 @@ QString captionHelp(const QCommandLineParser &parser)
            + QStringLiteral("\nFormats:\n"
                             "  text   one caption per line (its own line breaks become spaces, control\n"
                             "         characters are shown as escapes such as \\x1b); with --each, each line\n"
-                            "         is the photo, a tab and the caption\n"
-                            "  json   {\"captions\":[...],\"model\":...,\"photos\":[...]}; with --each, a list of\n"
-                            "         them, a failed photo as {\"error\":{\"code\":...,\"message\":...},\"photos\":[...]}\n"
+                            "         is the photo, a tab and the caption; then, with alt text on, a\n"
+                            "         \"# alt text\" line and one line per photo: the photo, a tab and its\n"
+                            "         description (a photo without one has no line; when none came back,\n"
+                            "         there is no \"# alt text\" line either)\n"
+                            "  json   {\"captions\":[...],\"alt_text\":[...],\"model\":...,\"photos\":[...]}, with\n"
+                            "         \"alt_text\" (with alt text on) one description per photo, null where none\n"
+                            "         came back; with --each, a list of them, a failed photo as\n"
+                            "         {\"error\":{\"code\":...,\"message\":...},\"photos\":[...]}\n"
                             "  jsonl  one such object per line, per generation; a streamed reply first\n"
                             "         prints a {\"caption\":...,\"index\":...,\"photos\":[...]} line for each\n"
                             "         caption as it arrives\n"
                             "With --each, each result also carries the photo's \"size\" and \"modified\" time.\n"
                             "A streamed reply (your own service, or the configuration's stream_replies)\n"
                             "prints each caption in text and jsonl as soon as it is written; one that stops\n"
-                            "early keeps the captions it brought (counted) and exits with 3.\n\n"
+                            "early keeps the captions it brought (counted) and exits with 3. A reply\n"
+                            "without descriptions still gives its captions (exit 0), with a note on stderr.\n\n"
                             "Batches (--each):\n"
                             "  --jobs N keeps up to N requests in flight; jsonl lines come as they end, text\n"
                             "  and json keep the photos' order. Folders are walked in byte order of their\n"
@@ -170,6 +176,10 @@ int runCaption(const QStringList &arguments)
                                    QStringLiteral("on|off"));
     const QCommandLineOption hashtags(QStringLiteral("hashtags"), QStringLiteral("Hashtags in the captions."),
                                       QStringLiteral("on|off"));
+    const QCommandLineOption altText(QStringLiteral("alt-text"),
+                                     QStringLiteral("An image description (alt text) of each photo, asked in the same "
+                                                    "request."),
+                                     QStringLiteral("on|off"));
     const QCommandLineOption length(QStringLiteral("length"), QStringLiteral("Caption length (see quillora options)."),
                                     QStringLiteral("id"));
     const QCommandLineOption mood(QStringLiteral("mood"), QStringLiteral("Mood (see quillora options)."),
@@ -189,7 +199,7 @@ int runCaption(const QStringList &arguments)
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("No progress lines (errors are still reported)."));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print the app's diagnostics on stderr."));
-    parser.addOptions({help, context, emoji, hashtags, length, mood, audience, language, format, timeout, each});
+    parser.addOptions({help, context, emoji, hashtags, altText, length, mood, audience, language, format, timeout, each});
     parser.addOptions({batch.jobs, batch.recursive, batch.output, batch.resume, batch.shard, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("PHOTO"), QStringLiteral("Photos, or folders of photos, to caption."),
                                  QStringLiteral("PHOTO..."));
@@ -217,7 +227,9 @@ int runCaption(const QStringList &arguments)
         request.format = Format::jsonl;
     else
         return usage(QStringLiteral("--format takes text, json or jsonl, not \"%1\"").arg(formatName));
-    std::optional<bool> emojiOn, hashtagsOn;
+    std::optional<bool> emojiOn, hashtagsOn, altTextOn;
+    if (parser.isSet(altText) && !(altTextOn = onOff(parser.value(altText))))
+        return usage(QStringLiteral("--alt-text takes on or off, not \"%1\"").arg(parser.value(altText)));
     if (parser.isSet(emoji) && !(emojiOn = onOff(parser.value(emoji))))
         return usage(QStringLiteral("--emoji takes on or off, not \"%1\"").arg(parser.value(emoji)));
     if (parser.isSet(hashtags) && !(hashtagsOn = onOff(parser.value(hashtags))))
@@ -251,6 +263,8 @@ int runCaption(const QStringList &arguments)
         options.isEmoji = *emojiOn;
     if (hashtagsOn)
         options.isHashtags = *hashtagsOn;
+    if (altTextOn)
+        options.isAltText = *altTextOn;
     const struct
     {
         const QCommandLineOption &option;

@@ -68,6 +68,7 @@ Generated describe(const CaptionBatch::ItemEnd &end)
     case GenerationOutcome::Status::captions:
         for (const DescriptionItem &item : outcome.captions.data)
             result.captions.append(item.describe);
+        result.altTexts = outcome.altTexts;
         if (outcome.error) {
             // Counted and kept, but the reply stopped short of its end.
             result.code = ServiceFailed;
@@ -201,6 +202,10 @@ public:
             return Interrupted;
         if (m_progress)
             m_session.notice(m_progress->summary(m_services.scheduler().nowMs()));
+        if (m_request.each && m_withoutAltTexts > 0)
+            m_session.notice(QStringLiteral("quillora caption: %1 of %2 photos came without a description (alt text)")
+                                 .arg(m_withoutAltTexts)
+                                 .arg(m_request.plan.photos.size()));
 
         switch (stop.value_or(CaptionBatch::Stop::none)) {
         case CaptionBatch::Stop::allowanceUsedUp: {
@@ -236,7 +241,21 @@ private:
         // history of its own.
         if (end.ok() && QFileInfo::exists(m_services.historyPath()))
             m_services.historyRecorder().record(m_request.context, m_request.options, end.prepared,
-                                                end.outcome.captions, end.outcome.model, QStringLiteral("command line"));
+                                                end.outcome.captions, end.outcome.model, QStringLiteral("command line"),
+                                                &end.outcome.altTexts);
+        // Captions without their descriptions are still a success: said, not
+        // failed (for a batch once, at its end).
+        if (const int missing = result.altTexts.missing(); result.code == Success && missing > 0) {
+            ++m_withoutAltTexts;
+            if (!m_request.each)
+                m_session.notice(missing == result.photos.size()
+                                     ? QStringLiteral("quillora caption: the service sent no descriptions (alt text) "
+                                                      "with the captions")
+                                     : QStringLiteral("quillora caption: no description (alt text) came back for %1 "
+                                                      "of %2 photos")
+                                           .arg(missing)
+                                           .arg(result.photos.size()));
+        }
         if (result.code == Success) {
             if (m_progress)
                 m_progress->addCaptioned();
@@ -268,6 +287,7 @@ private:
     ResultPrinter m_printer;
     std::optional<BatchProgress> m_progress;
     std::optional<std::pair<int, int>> m_firstFailure; // index, exit code
+    int m_withoutAltTexts = 0; // generations whose descriptions did not all come
     std::optional<Error> m_writeError;
     qint64 m_busyNoticeUntil = std::numeric_limits<qint64>::min() / 2; // when the wait told of ends
 };

@@ -19,6 +19,15 @@ QJsonObject toJson(const Generated &g, bool each)
     // A streamed reply that stopped early has captions and an error.
     if (g.code == Success || !g.captions.isEmpty()) {
         object.insert(QStringLiteral("captions"), QJsonArray::fromStringList(g.captions));
+        if (g.altTexts.asked) {
+            // One per photo, in order; null where none came back.
+            QJsonArray alt;
+            for (qsizetype i = 0; i < g.photos.size(); ++i) {
+                const QString text = g.altTexts.texts.value(i);
+                alt.append(text.isEmpty() ? QJsonValue() : QJsonValue(text));
+            }
+            object.insert(QStringLiteral("alt_text"), alt);
+        }
         object.insert(QStringLiteral("model"), g.model);
     }
     if (g.code != Success) {
@@ -91,6 +100,15 @@ QByteArray ResultPrinter::render(int index, const Generated &result)
         QByteArray text;
         for (qsizetype i = streamed; i < result.captions.size(); ++i)
             text += textLine(result.photos.value(0), result.captions[i], m_each);
+        // Then the descriptions that came back, under "# alt text": each line
+        // the photo, a tab and its description.
+        const AltTexts &alt = result.altTexts;
+        if (result.code == Success && alt.asked && alt.missing() < result.photos.size()) {
+            text += "# alt text\n";
+            for (qsizetype i = 0; i < result.photos.size(); ++i)
+                if (const QString description = alt.texts.value(i); !description.isEmpty())
+                    text += textLine(result.photos[i], description, true);
+        }
         return text;
     }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/CommandLine/CaptionRun.h"
+#include "Services/Generation/AltTexts.h"
 #include "Services/Generation/ChatWire.h"
 #include "Services/Batch/PhotoStamp.h"
 #include "Services/Batch/ResultFile.h"
@@ -21,6 +22,7 @@ struct Generated
     QStringList photos;
     std::optional<PhotoStamp> stamp; // of the one photo, with --each
     QStringList captions;
+    AltTexts altTexts; // one per photo, when asked for
     QString model;
     QString message; // why it failed (a streamed reply cut short keeps its captions)
 };

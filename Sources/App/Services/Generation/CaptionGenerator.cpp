@@ -213,6 +213,21 @@ QList<ContentItem> CaptionGenerator::userContent(const QString &prompt, const QL
     return items;
 }
 
+QString CaptionGenerator::altTextRequest(const CaptionOptionModel &options) const
+{
+    if (!options.isAltText)
+        return QString();
+    QString request = m_remoteConfig.promptConfigPulisher().value().alt_text;
+    return request.replace(QStringLiteral("replace_language"), languageText(options.countryId, true));
+}
+
+QString CaptionGenerator::composeRequestText(const QString &contextText, const CaptionOptionModel &options) const
+{
+    const QString prompt = composeUserPrompt(contextText, options);
+    const QString alt = altTextRequest(options);
+    return alt.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + alt;
+}
+
 // --- Generation ---
 
 // One generation in flight.
@@ -220,6 +235,7 @@ struct CaptionGenerator::Running
 {
     QString model;
     bool metered = true;
+    int altTextsFor = 0; // photos whose descriptions were asked for
     Completion completion;
     Progress progress;
     CaptionStream stream; // a streamed reply's captions so far
@@ -228,12 +244,15 @@ struct CaptionGenerator::Running
 ChatCall *CaptionGenerator::generate(const QString &contextText, const CaptionOptionModel &options,
                                      const QList<JpegDataUrl> &photoLinks, Completion completion, Progress progress)
 {
-    const QString prompt = composeUserPrompt(contextText, options);
+    const QString prompt = composeRequestText(contextText, options);
     Console::line(QStringLiteral("User Prompt ====> ") + prompt);
+    // Descriptions are asked for only when the prompt says so.
+    const int altTextsFor = altTextRequest(options).isEmpty() ? 0 : int(photoLinks.size());
 
     auto running = std::make_shared<Running>();
     running->model = m_apiClient.requestModel();
     running->metered = isMetered();
+    running->altTextsFor = altTextsFor;
     running->completion = std::move(completion);
     running->progress = std::move(progress);
     QPointer<CaptionGenerator> self(this);
@@ -305,11 +324,22 @@ void CaptionGenerator::handleReply(const Running &running, const std::optional<Q
         running.completion(outcome);
         return;
     }
+    if (running.altTextsFor > 0) {
+        outcome.altTexts.asked = true;
+        outcome.altTexts.texts = AltTexts::fromContent(*text, running.altTextsFor).value_or(QStringList());
+    }
     deliverCaptions(running, outcome, data.value());
 }
 
 void CaptionGenerator::deliverCaptions(const Running &running, GenerationOutcome outcome, const ResponseData &captions)
 {
+    // Descriptions asked for and not read (none came, or the reply stopped
+    // early): each photo has none.
+    if (running.altTextsFor > 0) {
+        outcome.altTexts.asked = true;
+        while (outcome.altTexts.texts.size() < running.altTextsFor)
+            outcome.altTexts.texts << QString();
+    }
     if (running.metered) {
         m_userDefault.dailyUsage.change([](DailyUsageModel &m) { m.count = Saturating::add(m.count, 1); });
         m_modelManager.updateUsageLeft();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Generation/AltTexts.h"
 #include "Services/Generation/ChatWire.h"
 #include "Services/Settings/StoredModels.h"
 #include "Services/Support/Error.h"
@@ -28,6 +29,7 @@ struct GenerationOutcome
     };
     Status status = Status::serviceFailed;
     ResponseData captions;
+    AltTexts altTexts; // with captions: the descriptions, when they were asked for
     // With serviceFailed, undecodable and cancelled: why. With captions: a
     // streamed reply stopped after these arrived (GenerationErrors::endedEarly).
     std::optional<Error> error;
@@ -90,12 +92,21 @@ public:
     [[nodiscard]] QString languageText(const QString &countryId, bool languageOnly) const;
     // The user prompt for this context text and these writing options.
     [[nodiscard]] QString composeUserPrompt(const QString &contextText, const CaptionOptionModel &options) const;
+    // What the prompt adds to ask for a description of each photo: the
+    // configuration's "alt_text" in the caption language; empty when the
+    // options say no (or the configuration's text is empty).
+    [[nodiscard]] QString altTextRequest(const CaptionOptionModel &options) const;
+    // The text the user message carries: the prompt, and the request for
+    // descriptions after it.
+    [[nodiscard]] QString composeRequestText(const QString &contextText, const CaptionOptionModel &options) const;
     // The user message: the prompt, then every photo's data URL in order.
     [[nodiscard]] static QList<ContentItem> userContent(const QString &prompt, const QList<JpegDataUrl> &photoLinks);
 
     // --- Generation ---
-    // Composes the prompt, sends it with every photo, decodes the captions and
-    // counts the generation (once, however often a busy service was tried).
+    // Composes the prompt, sends it with every photo, decodes the captions (and
+    // the descriptions when the options ask for them: a reply without them
+    // still gives its captions, with the descriptions missing) and counts the
+    // generation (once, however often a busy service was tried).
     // The outcome arrives later, on this thread, never inside this call, and
     // not at all once this object is gone. The call tells of a busy service's
     // waits and can be cancelled; it goes away when it ends. A streamed

@@ -59,9 +59,10 @@ void HomeViewModel::finishGeneration(const GenerationRequest &request, const Gen
         // Saved with what arrived, however the reply ended.
         m_historyIdOfLast = std::nullopt;
         m_endedEarlyOfLast = outcome.error;
+        m_altTextsOfLast = outcome.altTexts;
         if (HistoryRecorder *history = m_history ? m_history() : nullptr)
-            m_historyIdOfLast =
-                history->record(request.context, request.options, request.photos, outcome.captions, outcome.model);
+            m_historyIdOfLast = history->record(request.context, request.options, request.photos, outcome.captions,
+                                                outcome.model, QStringLiteral("app"), &outcome.altTexts);
         completion(outcome.captions);
         return;
     case GenerationOutcome::Status::undecodable:

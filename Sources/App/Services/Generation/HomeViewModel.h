@@ -76,6 +76,8 @@ public:
     // (a stream that stopped after them); nothing when it ended as it should
     // or the user stopped it.
     [[nodiscard]] std::optional<Error> endedEarlyOfLast() const { return m_endedEarlyOfLast; }
+    // The descriptions that came with the last captions (asked or not).
+    [[nodiscard]] const AltTexts &altTextsOfLast() const { return m_altTextsOfLast; }
     // The history, found when the first captions arrive (not at start-up).
     void setHistory(std::function<HistoryRecorder *()> recorder) { m_history = std::move(recorder); }
     // What every failure of the service client is reported as.
@@ -91,4 +93,5 @@ private:
     std::function<HistoryRecorder *()> m_history;
     std::optional<qint64> m_historyIdOfLast;
     std::optional<Error> m_endedEarlyOfLast;
+    AltTexts m_altTextsOfLast;
 };

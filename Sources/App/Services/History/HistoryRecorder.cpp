@@ -1,5 +1,6 @@
 #include "Services/History/HistoryRecorder.h"
 
+#include "Services/Generation/AltTexts.h"
 #include "Services/Generation/CaptionGenerator.h"
 #include "Services/Generation/ChatWire.h"
 #include "Services/History/HistoryStore.h"
@@ -17,7 +18,8 @@ HistoryRecorder::HistoryRecorder(HistoryStore &store, const CaptionGenerator &ge
 
 std::optional<qint64> HistoryRecorder::record(const QString &context, const CaptionOptionModel &options,
                                               const QList<PhotoModel> &photos, const ResponseData &captions,
-                                              const QString &model, const QString &source)
+                                              const QString &model, const QString &source,
+                                              const AltTexts *altTexts)
 {
     if (!m_store.open())
         return std::nullopt;
@@ -27,8 +29,13 @@ std::optional<qint64> HistoryRecorder::record(const QString &context, const Capt
     entry.optionsText = optionsText(options);
     entry.model = model;
     entry.source = source;
-    for (const PhotoModel &photo : photos)
-        entry.photos << HistoryPhoto{thumbnailJpeg(photo.thumbnail), photoKey(photo.link)};
+    entry.altTextAsked = altTexts && altTexts->asked;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        // A description that did not come back is kept as none (null).
+        const QString alt = entry.altTextAsked ? altTexts->texts.value(i) : QString();
+        entry.photos << HistoryPhoto{thumbnailJpeg(photos[i].thumbnail), photoKey(photos[i].link),
+                                     alt.isEmpty() ? QString() : alt, QString()};
+    }
     for (const DescriptionItem &item : captions.data)
         entry.captions << HistoryCaption{item.describe, QString(), false};
     return m_store.save(entry);

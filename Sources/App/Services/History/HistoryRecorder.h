@@ -11,6 +11,7 @@ class JpegDataUrl;
 
 class CaptionGenerator;
 class HistoryStore;
+struct AltTexts;
 struct CaptionOptionModel;
 struct PhotoModel;
 struct ResponseData;
@@ -18,7 +19,7 @@ struct ResponseData;
 // Turns a generation whose captions are shown into a history entry and saves
 // it: the options by id and by name, a small JPEG of each photo made from its
 // strip thumbnail (no metadata, never the file or its path), a digest of each
-// upload, the model and the captions in order.
+// upload, the model, the captions in order and each photo's description.
 class HistoryRecorder
 {
 public:
@@ -29,7 +30,8 @@ public:
 
     std::optional<qint64> record(const QString &context, const CaptionOptionModel &options,
                                  const QList<PhotoModel> &photos, const ResponseData &captions,
-                                 const QString &model, const QString &source = QStringLiteral("app"));
+                                 const QString &model, const QString &source = QStringLiteral("app"),
+                                 const AltTexts *altTexts = nullptr);
 
     // "Emojis · Hashtags · Short · Funny · Friends · English": what was on.
     [[nodiscard]] QString optionsText(const CaptionOptionModel &options) const;

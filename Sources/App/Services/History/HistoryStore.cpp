@@ -107,6 +107,17 @@ bool step2(QSqlDatabase &db, bool *fullText)
     return true;
 }
 
+// Version 3: a description (alt text) per photo and the user's edit of it,
+// whether they were asked for, and the network a caption's edit was
+// rewritten for.
+bool step3(QSqlDatabase &db)
+{
+    return execText(db, QStringLiteral("ALTER TABLE photos ADD COLUMN alt_text TEXT"))
+        && execText(db, QStringLiteral("ALTER TABLE photos ADD COLUMN alt_edited TEXT"))
+        && execText(db, QStringLiteral("ALTER TABLE generations ADD COLUMN alt_asked INTEGER NOT NULL DEFAULT 0"))
+        && execText(db, QStringLiteral("ALTER TABLE captions ADD COLUMN fitted_for TEXT"));
+}
+
 QString likePattern(const QString &text)
 {
     QString escaped = text;
@@ -274,6 +285,7 @@ bool HistoryStore::migrate(QSqlDatabase &db, int fromVersion, int toVersion, boo
         switch (v) {
         case 1: ok = step1(db); break;
         case 2: ok = step2(db, &indexed); break;
+        case 3: ok = step3(db); break;
         default: ok = false;
         }
     }
@@ -324,37 +336,43 @@ std::optional<qint64> HistoryStore::save(HistoryEntry entry)
     };
 
     QSqlQuery generation(db);
-    generation.prepare(QStringLiteral("INSERT INTO generations (created_at, context, options, options_text, model, source)"
-                                      " VALUES (?, ?, ?, ?, ?, ?)"));
+    generation.prepare(QStringLiteral("INSERT INTO generations (created_at, context, options, options_text, model, source,"
+                                      " alt_asked) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     generation.addBindValue(entry.createdAt.toMSecsSinceEpoch());
     generation.addBindValue(entry.context.isNull() ? QString(QLatin1String("")) : entry.context);
     generation.addBindValue(QString::fromUtf8(QJsonDocument(entry.options.toJson().toObject()).toJson(QJsonDocument::Compact)));
     generation.addBindValue(entry.optionsText.isNull() ? QString(QLatin1String("")) : entry.optionsText);
     generation.addBindValue(entry.model.isNull() ? QString(QLatin1String("")) : entry.model);
     generation.addBindValue(entry.source);
+    generation.addBindValue(entry.altTextAsked ? 1 : 0);
     if (!exec(generation))
         return fail();
     const qint64 id = generation.lastInsertId().toLongLong();
 
     for (int i = 0; i < entry.photos.size(); ++i) {
         QSqlQuery photo(db);
-        photo.prepare(QStringLiteral("INSERT INTO photos (generation_id, position, thumbnail, photo_key) VALUES (?, ?, ?, ?)"));
+        photo.prepare(QStringLiteral("INSERT INTO photos (generation_id, position, thumbnail, photo_key, alt_text,"
+                                     " alt_edited) VALUES (?, ?, ?, ?, ?, ?)"));
         photo.addBindValue(id);
         photo.addBindValue(i);
         photo.addBindValue(entry.photos[i].thumbnailJpeg.isNull() ? QByteArray("") : entry.photos[i].thumbnailJpeg);
         photo.addBindValue(entry.photos[i].key);
+        photo.addBindValue(entry.photos[i].altText);   // null stays NULL
+        photo.addBindValue(entry.photos[i].altEdited); // null stays NULL
         if (!exec(photo))
             return fail();
     }
     for (int i = 0; i < entry.captions.size(); ++i) {
         const HistoryCaption &caption = entry.captions[i];
         QSqlQuery row(db);
-        row.prepare(QStringLiteral("INSERT INTO captions (generation_id, position, text, edited, copied) VALUES (?, ?, ?, ?, ?)"));
+        row.prepare(QStringLiteral("INSERT INTO captions (generation_id, position, text, edited, copied, fitted_for)"
+                                   " VALUES (?, ?, ?, ?, ?, ?)"));
         row.addBindValue(id);
         row.addBindValue(i);
         row.addBindValue(caption.text.isNull() ? QString(QLatin1String("")) : caption.text);
         row.addBindValue(caption.edited); // null stays NULL
         row.addBindValue(caption.copied ? 1 : 0);
+        row.addBindValue(caption.isEdited() && !caption.fittedFor.isEmpty() ? caption.fittedFor : QString());
         if (!exec(row))
             return fail();
     }
@@ -542,7 +560,7 @@ std::optional<HistoryEntry> HistoryStore::entry(qint64 id) const
     QSqlDatabase db = database();
     QSqlQuery generation(db);
     generation.prepare(QStringLiteral(
-        "SELECT created_at, context, options, options_text, model, source FROM generations WHERE id = ?"));
+        "SELECT created_at, context, options, options_text, model, source, alt_asked FROM generations WHERE id = ?"));
     generation.addBindValue(id);
     if (!generation.exec() || !generation.next())
         return std::nullopt;
@@ -555,21 +573,25 @@ std::optional<HistoryEntry> HistoryStore::entry(qint64 id) const
     entry.optionsText = generation.value(3).toString();
     entry.model = generation.value(4).toString();
     entry.source = generation.value(5).toString();
+    entry.altTextAsked = generation.value(6).toInt() != 0;
 
     QSqlQuery photos(db);
-    photos.prepare(QStringLiteral("SELECT thumbnail, photo_key FROM photos WHERE generation_id = ? ORDER BY position"));
+    photos.prepare(QStringLiteral(
+        "SELECT thumbnail, photo_key, alt_text, alt_edited FROM photos WHERE generation_id = ? ORDER BY position"));
     photos.addBindValue(id);
+    const auto text = [](const QVariant &value) { return value.isNull() ? QString() : value.toString(); };
     if (photos.exec())
         while (photos.next())
-            entry.photos << HistoryPhoto{photos.value(0).toByteArray(), photos.value(1).toByteArray()};
+            entry.photos << HistoryPhoto{photos.value(0).toByteArray(), photos.value(1).toByteArray(),
+                                         text(photos.value(2)), text(photos.value(3))};
     QSqlQuery captions(db);
-    captions.prepare(QStringLiteral("SELECT text, edited, copied FROM captions WHERE generation_id = ? ORDER BY position"));
+    captions.prepare(QStringLiteral(
+        "SELECT text, edited, copied, fitted_for FROM captions WHERE generation_id = ? ORDER BY position"));
     captions.addBindValue(id);
     if (captions.exec())
         while (captions.next())
-            entry.captions << HistoryCaption{captions.value(0).toString(),
-                                             captions.value(1).isNull() ? QString() : captions.value(1).toString(),
-                                             captions.value(2).toInt() != 0};
+            entry.captions << HistoryCaption{captions.value(0).toString(), text(captions.value(1)),
+                                             captions.value(2).toInt() != 0, captions.value(3).toString()};
     return entry;
 }
 
@@ -586,7 +608,7 @@ QByteArray HistoryStore::thumbnail(qint64 id, int position) const
     return select.value(0).toByteArray();
 }
 
-bool HistoryStore::setEditedText(qint64 id, int position, const QString &text)
+bool HistoryStore::updateOneRow(const QString &sql, const QVariantList &values, qint64 reindexId)
 {
     if (!m_open)
         return false;
@@ -594,33 +616,34 @@ bool HistoryStore::setEditedText(qint64 id, int position, const QString &text)
     if (!db.transaction())
         return false;
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE captions SET edited = ? WHERE generation_id = ? AND position = ?"));
-    update.addBindValue(text); // null: the edit is gone
-    update.addBindValue(id);
-    update.addBindValue(position);
-    if (!exec(update) || update.numRowsAffected() != 1 || !reindex(id) || !db.commit()) {
+    update.prepare(sql);
+    for (const QVariant &value : values)
+        update.addBindValue(value);
+    if (!exec(update) || update.numRowsAffected() != 1 || (reindexId > 0 && !reindex(reindexId)) || !db.commit()) {
         db.rollback();
         return false;
     }
     return true;
 }
 
+bool HistoryStore::setEditedText(qint64 id, int position, const QString &text, const QString &fittedFor)
+{
+    // A null text: the edit is gone, and with it the network it was made for.
+    return updateOneRow(
+        QStringLiteral("UPDATE captions SET edited = ?, fitted_for = ? WHERE generation_id = ? AND position = ?"),
+        {text, text.isNull() || fittedFor.isEmpty() ? QString() : fittedFor, id, position}, id);
+}
+
+bool HistoryStore::setEditedAltText(qint64 id, int photoPosition, const QString &text)
+{
+    return updateOneRow(QStringLiteral("UPDATE photos SET alt_edited = ? WHERE generation_id = ? AND position = ?"),
+                        {text, id, photoPosition});
+}
+
 bool HistoryStore::markCopied(qint64 id, int position)
 {
-    if (!m_open)
-        return false;
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        return false;
-    QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE captions SET copied = 1 WHERE generation_id = ? AND position = ?"));
-    update.addBindValue(id);
-    update.addBindValue(position);
-    if (!exec(update) || update.numRowsAffected() != 1 || !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return updateOneRow(QStringLiteral("UPDATE captions SET copied = 1 WHERE generation_id = ? AND position = ?"),
+                        {id, position});
 }
 
 bool HistoryStore::remove(qint64 id)

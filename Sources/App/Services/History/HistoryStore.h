@@ -3,6 +3,7 @@
 #include "Services/History/HistoryEntry.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -22,7 +23,7 @@ class HistoryStore
 {
 public:
     static constexpr int MaxGenerations = 1000;
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // Searches shorter than this many characters cannot use the trigram index.
     static constexpr int MinIndexedQueryLength = 3;
     using Clock = std::function<QDateTime()>;
@@ -58,7 +59,11 @@ public:
     [[nodiscard]] QByteArray thumbnail(qint64 id, int position) const;
 
     // A null text removes the edit (the caption is shown as written again).
-    bool setEditedText(qint64 id, int position, const QString &text);
+    // `fittedFor` names the network a "Fit for" rewrite was made for; empty
+    // for the user's own edit.
+    bool setEditedText(qint64 id, int position, const QString &text, const QString &fittedFor = QString());
+    // The same for a photo's description.
+    bool setEditedAltText(qint64 id, int photoPosition, const QString &text);
     bool markCopied(qint64 id, int position);
     bool remove(qint64 id);
     bool clear();
@@ -77,6 +82,9 @@ private:
     void close();
     [[nodiscard]] QSqlDatabase database() const;
     bool reindex(qint64 id);
+    // One row changed in a transaction of its own (and the generation's search
+    // entry written again, with `reindexId`); false when no row or more changed.
+    bool updateOneRow(const QString &sql, const QVariantList &values, qint64 reindexId = 0);
     [[nodiscard]] QList<HistorySummary> readPage(const QString &query, int limit, int offset, qint64 beforeId) const;
 
     QString m_filePath;

@@ -2,6 +2,8 @@
 
 #include "Services/Support/JsonReader.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace {
@@ -72,6 +74,22 @@ Result<QJsonValue> RemoteConfigText::parse(const QByteArray &data)
     return json;
 }
 
+namespace {
+// The bundled configuration's text of an optional prompt member.
+QString bundledPrompt(const char *member)
+{
+    static const QJsonObject prompts = [] {
+        QFile file(QStringLiteral(":/config/default_config.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        const QJsonObject entries =
+            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("entries")).toObject();
+        return QJsonDocument::fromJson(entries.value(QLatin1String("prompt_configs")).toString().toUtf8()).object();
+    }();
+    return prompts.value(QLatin1String(member)).toString();
+}
+} // namespace
+
 Result<PromptConfigModel> PromptConfigModel::fromJson(const QJsonValue &json)
 {
     JsonReader r(json, QStringLiteral("prompt_configs"));
@@ -81,6 +99,9 @@ Result<PromptConfigModel> PromptConfigModel::fromJson(const QJsonValue &json)
     m.length = r.string("length");
     m.tone = r.string("tone");
     m.audience = r.string("audience");
+    for (const auto &[member, field] : {std::pair{"alt_text", &m.alt_text}, std::pair{"fit", &m.fit},
+                                        std::pair{"fit_again", &m.fit_again}})
+        *field = r.has(member) ? r.string(member) : bundledPrompt(member);
     return finish(r, m);
 }
 

@@ -11,7 +11,9 @@
 // members not listed are ignored. describe() gives the printed form used in the
 // console lines.
 
-// Template texts for prompt composition ("prompt_configs").
+// Template texts for prompt composition ("prompt_configs"). The last three
+// came later and are optional: a configuration without one gets the bundled
+// configuration's text (an empty one turns that request off).
 struct PromptConfigModel
 {
     QString systemt; // the system message (the member is spelled so)
@@ -19,6 +21,9 @@ struct PromptConfigModel
     QString length;
     QString tone;
     QString audience;
+    QString alt_text{};  // asks for an image description per photo, beside the captions
+    QString fit{};       // asks for one caption rewritten for one network
+    QString fit_again{}; // the second try, after a rewrite that still did not fit
 
     static Result<PromptConfigModel> fromJson(const QJsonValue &json);
     [[nodiscard]] QString describe() const;

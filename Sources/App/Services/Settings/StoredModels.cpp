@@ -14,6 +14,7 @@ QJsonValue CaptionOptionModel::toJson() const
         {QStringLiteral("targetAudienceId"), targetAudienceId},
         {QStringLiteral("countryId"), countryId},
         {QStringLiteral("didSetSwitchValue"), didSetSwitchValue},
+        {QStringLiteral("isAltText"), isAltText},
     };
 }
 
@@ -28,6 +29,8 @@ std::optional<CaptionOptionModel> CaptionOptionModel::fromJson(const QJsonValue 
     m.targetAudienceId = r.string("targetAudienceId");
     m.countryId = r.string("countryId");
     m.didSetSwitchValue = r.boolean("didSetSwitchValue");
+    if (r.has("isAltText"))
+        m.isAltText = r.boolean("isAltText");
     if (!r.ok())
         return std::nullopt;
     return m;

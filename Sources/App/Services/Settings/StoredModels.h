@@ -9,7 +9,9 @@
 // Reading is strict: every member is required and must have its JSON type;
 // members not listed are ignored.
 
-// The user's current writing options.
+// The user's current writing options. `isAltText` (an image description per
+// photo, asked in the same request) came later: a record without it reads as
+// on, so no stored choice is lost by reading an older record.
 struct CaptionOptionModel
 {
     bool isEmoji = false;
@@ -19,6 +21,7 @@ struct CaptionOptionModel
     QString targetAudienceId = QStringLiteral("audience_auto");
     QString countryId = QStringLiteral("us");
     bool didSetSwitchValue = false;
+    bool isAltText = true;
 
     [[nodiscard]] QJsonValue toJson() const;
     static std::optional<CaptionOptionModel> fromJson(const QJsonValue &value);

@@ -3,9 +3,21 @@ import Quillora
 
 // One caption page: the caption, scrolling inside the page when long, and "COPY".
 // Tapping the caption edits it in place; "Revert" brings back the original.
+// A photo's description (alt text) is drawn as the same page, with the photo
+// in place of the icon and a heading beside it.
 BaseCollectionViewCell {
     id: cell
     property string textResult
+    // Set for a description page: the photo's picture, and what the page is.
+    property string photoSource: ""
+    property string heading: ""
+    // Shown, dimmed, while there is no text (nothing came back).
+    property string placeholder: ""
+    property real textSize: 20
+    property string editorName: qsTr("Caption")
+    // The network a rewrite is being asked for ("Fit for X" turning).
+    property string fittingNetwork: ""
+    signal fitTapped(string network)
     // The shown text is the user's edit.
     property bool edited: false
     readonly property bool editing: editingActive
@@ -73,10 +85,40 @@ BaseCollectionViewCell {
         AssetImage {
             id: iconContentViewImage
             name: "icon_return_view"
+            visible: cell.photoSource.length === 0
             x: 30 * Theme.k
             y: 30 * Theme.k
             width: 40 * Theme.k
             height: 40 * Theme.k
+        }
+        Image {
+            id: photoImage
+            objectName: "pagePhoto"
+            visible: cell.photoSource.length > 0
+            anchors.fill: iconContentViewImage
+            source: visible ? cell.photoSource + "?corner=0.22" : ""
+            sourceSize.width: Math.ceil(width * 2)
+            sourceSize.height: Math.ceil(height * 2)
+            fillMode: Image.PreserveAspectCrop
+            cache: false
+            Accessible.ignored: true
+        }
+        AppText {
+            id: headingLabel
+            objectName: "pageHeading"
+            visible: cell.heading.length > 0
+            anchors.left: iconContentViewImage.right
+            anchors.leftMargin: 12 * Theme.k
+            anchors.right: parent.right
+            anchors.rightMargin: (cell.edited || cell.editing ? 110 : 30) * Theme.k
+            anchors.verticalCenter: iconContentViewImage.verticalCenter
+            text: cell.heading
+            size: 14
+            weight: Theme.medium
+            color: Theme.textSecondary
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Flickable {
@@ -95,9 +137,11 @@ BaseCollectionViewCell {
             AppText {
                 id: titleLabel
                 objectName: "titleLabel"
+                readonly property bool showsPlaceholder: cell.textResult.length === 0 && cell.placeholder.length > 0
                 width: scrollView.width
-                text: cell.textResult
-                size: 20
+                text: showsPlaceholder ? cell.placeholder : cell.textResult
+                color: showsPlaceholder ? Theme.textSecondary : Theme.text
+                size: showsPlaceholder ? 16 : cell.textSize
                 weight: Theme.medium
                 wrapMode: Text.WordWrap
                 maximumLineCount: 50
@@ -126,7 +170,7 @@ BaseCollectionViewCell {
                 selectByMouse: true
                 selectionColor: Theme.primary
                 Accessible.role: Accessible.EditableText
-                Accessible.name: "Caption"
+                Accessible.name: cell.editorName
                 onTextChanged: if (cell.editingActive) cell.textEdited(text)
                 onActiveFocusChanged: if (!activeFocus) cell.finishEditing()
                 onCursorRectangleChanged: {
@@ -170,7 +214,8 @@ BaseCollectionViewCell {
         }
 
         // One small badge per network beside COPY: green with a check when the
-        // caption fits, red with how much it is over when not.
+        // caption fits, red with how much it is over when not. A red one that
+        // can be fixed is a button: "Fit for X" asks for a rewrite.
         Flow {
             id: lengthBadges
             objectName: "lengthBadges"
@@ -184,23 +229,51 @@ BaseCollectionViewCell {
                     id: badge
                     required property var modelData
                     readonly property string accessibleName: modelData.accessibleName
+                    readonly property bool fixable: modelData.fixable === true
+                    readonly property bool fitting: cell.fittingNetwork === modelData.id
                     objectName: "lengthBadge_" + modelData.id
-                    width: badgeText.implicitWidth + 12 * Theme.k
+                    width: badgeRow.implicitWidth + 12 * Theme.k
                     height: 18 * Theme.k
                     radius: height / 2
                     color: modelData.fits ? Qt.rgba(44 / 255, 206 / 255, 146 / 255, 0.18)
-                                          : Qt.rgba(255 / 255, 114 / 255, 54 / 255, 0.22)
+                                          : Qt.rgba(255 / 255, 114 / 255, 54 / 255, fixable ? 0.32 : 0.22)
                     border.width: 1
                     border.color: modelData.fits ? Theme.accentGreen : Theme.red
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: badge.accessibleName
-                    AppText {
-                        id: badgeText
+                    Accessible.role: fixable ? Accessible.Button : Accessible.StaticText
+                    Accessible.name: fixable ? qsTr("Fit for %1").arg(modelData.name) : badge.accessibleName
+                    Accessible.description: fixable ? badge.accessibleName : ""
+                    Accessible.onPressAction: if (fixable) cell.fitTapped(modelData.id)
+                    Row {
+                        id: badgeRow
                         anchors.centerIn: parent
-                        text: modelData.shortName + " " + modelData.text
-                        size: 10
-                        weight: Theme.medium
-                        color: modelData.fits ? Theme.accentGreen : Theme.red
+                        spacing: 2 * Theme.k
+                        SymbolIcon {
+                            visible: badge.fixable
+                            symbol: "wand.and.stars"
+                            tint: Theme.red
+                            iconSize: 11
+                            width: 11
+                            height: 11
+                            anchors.verticalCenter: parent.verticalCenter
+                            RotationAnimator on rotation {
+                                running: badge.fitting
+                                from: 0; to: 360; duration: 900; loops: Animation.Infinite
+                                onRunningChanged: if (!running) parent.rotation = 0
+                            }
+                        }
+                        AppText {
+                            id: badgeText
+                            text: modelData.shortName + " " + modelData.text
+                            size: 10
+                            weight: Theme.medium
+                            color: modelData.fits ? Theme.accentGreen : Theme.red
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: badge.fixable
+                        cursorShape: badge.fixable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: cell.fitTapped(modelData.id)
                     }
                 }
             }

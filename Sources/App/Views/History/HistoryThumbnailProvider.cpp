@@ -1,5 +1,7 @@
 #include "Views/History/HistoryThumbnailProvider.h"
 
+#include "Views/Home/PhotoThumbnailProvider.h"
+
 #include "Services/AppServices.h"
 #include "Services/History/HistoryStore.h"
 
@@ -13,7 +15,9 @@ HistoryThumbnailProvider::HistoryThumbnailProvider(AppServices &services)
 
 QImage HistoryThumbnailProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    const QStringList parts = id.split(QLatin1Char('/'));
+    // "<generation>/<position>", with "?corner=<fraction>" for rounded corners.
+    const qsizetype queryAt = id.indexOf(QLatin1Char('?'));
+    const QStringList parts = (queryAt < 0 ? id : id.left(queryAt)).split(QLatin1Char('/'));
     bool idOk = false;
     bool positionOk = false;
     const qint64 generation = parts.value(0).toLongLong(&idOk);
@@ -23,9 +27,8 @@ QImage HistoryThumbnailProvider::requestImage(const QString &id, QSize *size, co
     // (they are not asynchronous); any other thread gets no picture.
     if (parts.size() == 2 && idOk && positionOk && QThread::currentThread() == m_services.thread())
         jpeg = m_services.history().thumbnail(generation, position);
-    QImage image = QImage::fromData(jpeg, "JPEG");
-    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
-        image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage image = PhotoThumbnailProvider::shaped(
+        QImage::fromData(jpeg, "JPEG"), queryAt < 0 ? QStringView() : QStringView(id).mid(queryAt + 1), requestedSize);
     if (size)
         *size = image.size();
     return image;

@@ -269,11 +269,12 @@ BaseScreen {
             model: root.controller.resultView
             width: resultsPage.width
             y: (resultsPage.contentHeight - height) / 2
-            height: 430 * root.k
+            height: preferredHeight
             onVisibleChanged: if (visible) forceActiveFocus(); else searchField.forceActiveFocus()
             regenerateAvailable: root.controller.canRegenerate
             onCloseTapped: root.controller.closeResultsTapped()
             onCopyTapped: page => root.controller.copyCaption(page)
+            onCopyAltTapped: photo => root.controller.copyAltText(photo)
             onRegenerateTapped: root.controller.regenerateTapped()
 
             Toast { id: copiedToast; anchors.centerIn: parent }

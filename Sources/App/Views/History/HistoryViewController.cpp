@@ -9,6 +9,8 @@
 #include "Views/History/HistoryDelegate.h"
 #include "Views/History/HistoryListModel.h"
 #include "Views/Home/GenerateResultView.h"
+#include "Views/Home/ResultFitFlow.h"
+#include "Services/Generation/CaptionFitter.h"
 
 HistoryViewController::HistoryViewController(AppServices &services, HistoryDelegate &delegate, QObject *parent)
     : BaseViewController(services, parent)
@@ -20,6 +22,10 @@ HistoryViewController::HistoryViewController(AppServices &services, HistoryDeleg
     , m_regenerateThrottle(std::make_unique<Throttle>(services.scheduler(), ThrottleWindow::Tap, this))
 {
     connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HistoryViewController::saveEdit);
+    connect(m_resultView.get(), &GenerateResultView::altEditCommitted, this, &HistoryViewController::saveAltEdit);
+    m_fitFlow = std::make_unique<ResultFitFlow>(services, *m_resultView);
+    connect(m_fitFlow.get(), &ResultFitFlow::notice, this, &HistoryViewController::toastRequested);
+    connect(m_fitFlow.get(), &ResultFitFlow::failed, this, [this](const QString &message) { showNotification(message); });
 }
 
 HistoryViewController::~HistoryViewController()
@@ -87,16 +93,27 @@ void HistoryViewController::rowTapped(int row)
     m_resultView->commitPending();
     ResponseData captions;
     QStringList edits;
+    QStringList fittedFor;
     for (const HistoryCaption &caption : entry->captions) {
         captions.data << DescriptionItem{caption.text};
         edits << caption.edited;
+        fittedFor << caption.fittedFor;
+    }
+    ResultAltTexts altTexts;
+    altTexts.asked = entry->altTextAsked;
+    for (qsizetype i = 0; altTexts.asked && i < entry->photos.size(); ++i) {
+        altTexts.texts << entry->photos[i].altText;
+        altTexts.edits << entry->photos[i].altEdited;
+        altTexts.photoSources << QStringLiteral("image://history/%1/%2").arg(entry->id).arg(i);
     }
     m_opened = entry;
     const QList<QByteArray> strip = m_delegate.stripPhotoKeys();
     m_canRegenerate = !entry->photos.isEmpty()
         && std::all_of(entry->photos.begin(), entry->photos.end(),
                        [&strip](const HistoryPhoto &photo) { return !photo.key.isEmpty() && strip.contains(photo.key); });
-    m_resultView->showResults(captions, edits);
+    m_fitFlow->setOptions(entry->options);
+    m_resultView->setFitAvailable(services.captionFitter().available());
+    m_resultView->showResults(captions, edits, altTexts, fittedFor);
     Q_EMIT openedChanged();
 }
 
@@ -125,7 +142,21 @@ void HistoryViewController::copyCaption(int page)
 void HistoryViewController::saveEdit(int page)
 {
     if (m_opened)
-        m_store.setEditedText(m_opened->id, page, m_resultView->editAt(page));
+        m_store.setEditedText(m_opened->id, page, m_resultView->editAt(page), m_resultView->fittedForAt(page));
+}
+
+void HistoryViewController::saveAltEdit(int photo)
+{
+    if (m_opened)
+        m_store.setEditedAltText(m_opened->id, photo, m_resultView->altEditAt(photo));
+}
+
+void HistoryViewController::copyAltText(int photo)
+{
+    if (!m_opened)
+        return;
+    services.platform().setClipboardText(m_resultView->shownAltTextAt(photo));
+    Q_EMIT toastRequested(QStringLiteral("Copied"));
 }
 
 void HistoryViewController::regenerateTapped()

@@ -10,6 +10,7 @@ class GenerateResultView;
 class HistoryDelegate;
 class HistoryListModel;
 class HistoryStore;
+class ResultFitFlow;
 class Throttle;
 
 // "History": the saved generations, newest first, with a search over captions
@@ -55,6 +56,7 @@ public:
     Q_INVOKABLE void cancelClearTapped();
     Q_INVOKABLE void closeResultsTapped();
     Q_INVOKABLE void copyCaption(int page);
+    Q_INVOKABLE void copyAltText(int photo);
     Q_INVOKABLE void regenerateTapped();
 
 Q_SIGNALS:
@@ -67,12 +69,14 @@ private:
     [[nodiscard]] QObject *listObject() const;
     [[nodiscard]] QObject *resultViewObject() const;
     void saveEdit(int page);
+    void saveAltEdit(int photo);
     void setConfirmingClear(bool on);
 
     HistoryStore &m_store;
     HistoryDelegate &m_delegate;
     std::unique_ptr<HistoryListModel> m_list;
     std::unique_ptr<GenerateResultView> m_resultView;
+    std::unique_ptr<ResultFitFlow> m_fitFlow;
     std::optional<HistoryEntry> m_opened;
     bool m_canRegenerate = false;
     bool m_confirmingClear = false;

@@ -31,18 +31,30 @@ QStringList GenerateResultView::captions() const
 
 QString GenerateResultView::captionAt(int page) const
 {
-    if (!m_responseData || page < 0 || page >= m_responseData->data.size())
-        return QString();
-    return m_responseData->data[page].describe;
+    return m_captionEdits.original(page);
 }
 
-void GenerateResultView::showResults(const ResponseData &reply, const QStringList &edits)
+void GenerateResultView::showResults(const ResponseData &reply, const QStringList &edits,
+                                     const ResultAltTexts &altTexts, const QStringList &fittedFor)
 {
     m_responseData = reply;
-    m_edits = QStringList();
-    m_unsettled.clear();
-    for (qsizetype i = 0; i < reply.data.size(); ++i)
-        m_edits << (i < edits.size() && edits[i] != reply.data[i].describe ? edits[i] : QString());
+    QStringList originals;
+    for (const DescriptionItem &item : reply.data)
+        originals << item.describe;
+    m_captionEdits.reset(originals, edits);
+    m_fittedFor.clear();
+    for (int page = 0; page < m_captionEdits.size(); ++page)
+        m_fittedFor << (m_captionEdits.edit(page).isNull() ? QString() : fittedFor.value(page));
+    m_altAsked = altTexts.asked;
+    m_photoSources = altTexts.asked ? altTexts.photoSources : QStringList();
+    QStringList descriptions = altTexts.asked ? altTexts.texts : QStringList();
+    while (descriptions.size() < m_photoSources.size())
+        descriptions << QString();
+    m_altEdits.reset(descriptions, altTexts.asked ? altTexts.edits : QStringList());
+    setFitting(-1, QString());
+    setAltPage(-1);
+    Q_EMIT altTextsChanged();
+    Q_EMIT shownAltTextsChanged();
     Q_EMIT shownCaptionsChanged();
     setCurrentPage(0);
     Q_EMIT captionsChanged();
@@ -52,69 +64,145 @@ void GenerateResultView::showResults(const ResponseData &reply, const QStringLis
     refreshButtons();
 }
 
-QStringList GenerateResultView::shownCaptions() const
+QString GenerateResultView::fittedForAt(int page) const
 {
-    QStringList result;
-    for (int page = 0; page < pageCount(); ++page)
-        result << shownCaptionAt(page);
-    return result;
+    return m_captionEdits.edit(page).isNull() ? QString() : m_fittedFor.value(page);
 }
 
-QVariantList GenerateResultView::editedPages() const
+QStringList GenerateResultView::fittedForNames() const
 {
-    QVariantList result;
-    for (const QString &edit : m_edits)
-        result << !edit.isNull();
-    return result;
-}
-
-QString GenerateResultView::shownCaptionAt(int page) const
-{
-    const QString edit = editAt(page);
-    return edit.isNull() ? captionAt(page) : edit;
-}
-
-QString GenerateResultView::editAt(int page) const
-{
-    return page >= 0 && page < m_edits.size() ? m_edits[page] : QString();
+    const QList<CaptionLength::Network> networks = m_networks ? m_networks->all() : NetworkTable::bundled();
+    QStringList names;
+    for (int page = 0; page < pageCount(); ++page) {
+        const QString id = fittedForAt(page);
+        QString name = id;
+        for (const CaptionLength::Network &network : networks)
+            if (network.id == id)
+                name = network.name;
+        names << name;
+    }
+    return names;
 }
 
 void GenerateResultView::setEditedText(int page, const QString &text)
 {
-    if (page < 0 || page >= m_edits.size())
-        return;
-    const QString edit = text == captionAt(page) ? QString() : (text.isNull() ? QString(QLatin1String("")) : text);
-    if (edit == m_edits[page] && edit.isNull() == m_edits[page].isNull())
-        return;
-    m_edits[page] = edit;
-    if (!m_unsettled.contains(page))
-        m_unsettled << page;
-    Q_EMIT shownCaptionsChanged();
+    if (m_captionEdits.type(page, text))
+        Q_EMIT shownCaptionsChanged();
 }
 
 void GenerateResultView::finishEditing(int page)
 {
-    if (page < 0 || page >= m_edits.size())
-        return;
-    m_unsettled.removeAll(page);
-    Q_EMIT editCommitted(page);
+    if (m_captionEdits.finish(page))
+        Q_EMIT editCommitted(page);
 }
 
 void GenerateResultView::commitPending()
 {
-    const QList<int> pages = std::exchange(m_unsettled, {});
-    for (int page : pages)
+    for (int page : m_captionEdits.takeUnsettled())
         Q_EMIT editCommitted(page);
+    for (int photo : m_altEdits.takeUnsettled())
+        Q_EMIT altEditCommitted(photo);
 }
 
 void GenerateResultView::revert(int page)
 {
-    if (page < 0 || page >= m_edits.size() || m_edits[page].isNull())
+    if (!m_captionEdits.revert(page))
         return;
-    m_edits[page] = QString();
-    m_unsettled.removeAll(page);
+    m_fittedFor[page] = QString();
     Q_EMIT shownCaptionsChanged();
     Q_EMIT editCommitted(page);
+}
+
+// --- Descriptions ---
+
+int GenerateResultView::missingAltTexts() const
+{
+    if (!m_altAsked)
+        return 0;
+    int missing = 0;
+    for (const QString &text : m_altEdits.shownAll())
+        if (text.trimmed().isEmpty())
+            ++missing;
+    return missing;
+}
+
+void GenerateResultView::setAltPage(int photo)
+{
+    if (m_altPage == photo)
+        return;
+    m_altPage = photo;
+    Q_EMIT altPageChanged();
+}
+
+void GenerateResultView::showAltText(int photo)
+{
+    if (!m_altAsked || photo < 0 || photo >= m_altEdits.size())
+        return;
+    setAltPage(photo == m_altPage ? -1 : photo);
+}
+
+void GenerateResultView::showCaptions()
+{
+    setAltPage(-1);
+}
+
+void GenerateResultView::setEditedAltText(int photo, const QString &text)
+{
+    if (m_altEdits.type(photo, text))
+        Q_EMIT shownAltTextsChanged();
+}
+
+void GenerateResultView::finishAltEditing(int photo)
+{
+    if (m_altEdits.finish(photo))
+        Q_EMIT altEditCommitted(photo);
+}
+
+void GenerateResultView::revertAltText(int photo)
+{
+    if (!m_altEdits.revert(photo))
+        return;
+    Q_EMIT shownAltTextsChanged();
+    Q_EMIT altEditCommitted(photo);
+}
+
+// --- Fit for a network ---
+
+void GenerateResultView::setFitAvailable(bool available)
+{
+    if (m_fitAvailable == available)
+        return;
+    m_fitAvailable = available;
+    Q_EMIT fittingChanged();
+    ++m_badgesRevision; // red badges become buttons, or stop being ones
+    Q_EMIT badgesChanged();
+}
+
+void GenerateResultView::fitTapped(int page, const QString &network)
+{
+    if (!m_fitAvailable || m_fittingPage >= 0 || page < 0 || page >= pageCount())
+        return;
+    Q_EMIT fitRequested(page, network);
+}
+
+void GenerateResultView::setFitting(int page, const QString &network)
+{
+    if (m_fittingPage == page && m_fittingNetwork == network)
+        return;
+    m_fittingPage = page;
+    m_fittingNetwork = network;
+    Q_EMIT fittingChanged();
+}
+
+void GenerateResultView::applyFit(int page, const QString &text, const QString &network)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    m_captionEdits.replace(page, text);
+    m_fittedFor[page] = m_captionEdits.edit(page).isNull() ? QString() : network;
+    Q_EMIT shownCaptionsChanged();
+    Q_EMIT editCommitted(page);
+    Q_EMIT editorRequested(page);
 }
 
 void GenerateResultView::nextTapped()
@@ -210,20 +298,35 @@ std::pair<QString, QString> badgeTexts(const CaptionLength::Fit &fit)
     return {shown.join(QLatin1Char(' ')),
             QStringLiteral("%1: %2 not allowed").arg(name, shown.join(QStringLiteral(" and ")))};
 }
+
+
+QVariantMap badgeOf(const CaptionLength::Fit &fit, bool fixable)
+{
+    const auto [text, spoken] = badgeTexts(fit);
+    return QVariantMap{{QStringLiteral("id"), fit.network.id},
+                       {QStringLiteral("name"), fit.network.name},
+                       {QStringLiteral("shortName"), fit.network.shortName},
+                       {QStringLiteral("fits"), fit.fits()},
+                       {QStringLiteral("fixable"), fixable && !fit.fits()},
+                       {QStringLiteral("text"), text},
+                       {QStringLiteral("accessibleName"), spoken}};
+}
 } // namespace
 
 QVariantList GenerateResultView::lengthBadges(const QString &caption) const
 {
     const QList<CaptionLength::Network> networks = m_networks ? m_networks->shown() : defaultNetworks();
     QVariantList badges;
-    for (const CaptionLength::Fit &fit : CaptionLength::check(caption, networks)) {
-        const auto [text, spoken] = badgeTexts(fit);
-        badges.append(QVariantMap{{QStringLiteral("id"), fit.network.id},
-                                  {QStringLiteral("name"), fit.network.name},
-                                  {QStringLiteral("shortName"), fit.network.shortName},
-                                  {QStringLiteral("fits"), fit.fits()},
-                                  {QStringLiteral("text"), text},
-                                  {QStringLiteral("accessibleName"), spoken}});
-    }
+    for (const CaptionLength::Fit &fit : CaptionLength::check(caption, networks))
+        badges.append(badgeOf(fit, m_fitAvailable));
+    return badges;
+}
+
+QVariantList GenerateResultView::altTextBadges(const QString &description) const
+{
+    const QList<CaptionLength::Network> networks = m_networks ? m_networks->all() : NetworkTable::bundled();
+    QVariantList badges;
+    for (const CaptionLength::Fit &fit : CaptionLength::checkAltText(description, networks))
+        badges.append(badgeOf(fit, false));
     return badges;
 }

@@ -1,10 +1,17 @@
 import QtQuick
 import Quillora
 
-// The captions, one per page, with close, back and next buttons above them.
+// The captions, one per page, with close, back and next buttons above them;
+// under them, when descriptions were asked for, a strip of the photos: a tap
+// shows that photo's description (alt text) as a page in place of the
+// captions, the captions tile brings them back.
 Item {
     id: root
     required property QtObject model // GenerateResultView
+    // The height the view wants: the strip adds its row under the pages.
+    readonly property real preferredHeight: (430 + (root.model.altTextAsked ? 68 : 0)) * Theme.k
+    property alias altTextStrip: altTextStrip
+    property alias altTextPage: altTextPage
     property alias resultCollectionView: resultCollectionView
     property alias closeButton: closeButton
     property alias nextButton: nextButton
@@ -18,6 +25,7 @@ Item {
     property int editingPages: 0
     signal closeTapped()
     signal copyTapped(int page)
+    signal copyAltTapped(int photo)
     signal regenerateTapped()
 
     component RoundButton: Rectangle {
@@ -75,6 +83,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 20 * Theme.k
         y: 5 * Theme.k
+        visible: root.model.altPage < 0
         acceptsTouches: root.model.nextEnabled
         accessibleName: "Next caption"
         onTapped: root.model.nextTapped()
@@ -86,6 +95,7 @@ Item {
         anchors.right: nextButton.left
         anchors.rightMargin: 12 * Theme.k
         y: 5 * Theme.k
+        visible: root.model.altPage < 0
         acceptsTouches: root.model.backEnabled
         accessibleName: "Previous caption"
         onTapped: root.model.backTapped()
@@ -104,6 +114,7 @@ Item {
             id: resultCollectionView
             objectName: "resultCollectionView"
             anchors.fill: parent
+            visible: root.model.altPage < 0
             orientation: ListView.Horizontal
             interactive: root.editingPages === 0
             snapMode: ListView.SnapOneItem
@@ -123,6 +134,13 @@ Item {
                 badges: {
                     root.model.badgesRevision // counted again when the networks change
                     return root.model.lengthBadges(textResult)
+                }
+                fittingNetwork: root.model.fittingPage === index ? root.model.fittingNetwork : ""
+                heading: (root.model.fittedForNames[index] ?? "").length > 0
+                         ? qsTr("Rewritten for %1").arg(root.model.fittedForNames[index]) : ""
+                onFitTapped: network => {
+                    finishEditing()
+                    root.model.fitTapped(index, network)
                 }
                 onCopyTapped: {
                     finishEditing()
@@ -163,8 +181,164 @@ Item {
         }
     }
 
+    // A photo's description, in the pages' place.
+    ResultCollectionCell {
+        id: altTextPage
+        objectName: "altTextPage"
+        readonly property int photo: root.model.altPage
+        parent: contentView
+        width: contentView.width
+        height: contentView.height
+        visible: photo >= 0
+        photoSource: photo >= 0 ? root.model.photoSources[photo] ?? "" : ""
+        heading: photo >= 0 ? qsTr("Alt text \u00B7 photo %1 of %2").arg(photo + 1).arg(root.model.photoSources.length) : ""
+        placeholder: qsTr("No description came back for this photo. Tap to write one, or regenerate.")
+        editorName: qsTr("Alt text")
+        textSize: 17
+        textResult: photo >= 0 ? root.model.shownAltTexts[photo] ?? "" : ""
+        edited: photo >= 0 && root.model.editedAltTexts[photo] === true
+        badges: {
+            root.model.badgesRevision
+            return root.model.altTextBadges(textResult)
+        }
+        onCopyTapped: {
+            finishEditing()
+            root.copyAltTapped(photo)
+        }
+        onTextEdited: text => root.model.setEditedAltText(photo, text)
+        onEditingFinished: {
+            root.model.finishAltEditing(photo)
+            root.forceActiveFocus()
+        }
+        onRevertTapped: root.model.revertAltText(photo)
+        onEditingChanged: root.editingPages += editing ? 1 : -1
+        onPhotoChanged: finishEditing()
+    }
+
+    // The captions tile, then one tile per photo: green when its description
+    // fits everywhere, red when it is too long somewhere, grey when missing.
+    Rectangle {
+        id: altTextStrip
+        objectName: "altTextStrip"
+        visible: root.model.altTextAsked
+        x: 20 * Theme.k
+        y: contentView.y + contentView.height + 12 * Theme.k
+        width: root.width - 40 * Theme.k
+        height: 56 * Theme.k
+        radius: 18 * Theme.k
+        color: Theme.panel
+
+        Row {
+            id: tiles
+            x: 8 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8 * Theme.k
+
+            Rectangle {
+                objectName: "captionsTile"
+                width: 40 * Theme.k
+                height: 40 * Theme.k
+                radius: 11 * Theme.k
+                color: root.model.altPage < 0 ? Theme.primary : Qt.rgba(1, 1, 1, 0.08)
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Captions")
+                Accessible.onPressAction: root.model.showCaptions()
+                AssetImage {
+                    anchors.centerIn: parent
+                    width: 22 * Theme.k
+                    height: 22 * Theme.k
+                    name: "icon_return_view"
+                }
+                MouseArea { anchors.fill: parent; onClicked: root.model.showCaptions() }
+            }
+
+            Repeater {
+                model: root.model.photoSources
+                Item {
+                    id: tile
+                    required property int index
+                    required property string modelData
+                    readonly property string description: root.model.shownAltTexts[index] ?? ""
+                    readonly property bool missing: description.trim().length === 0
+                    readonly property bool fitsEverywhere: {
+                        root.model.badgesRevision
+                        const badges = root.model.altTextBadges(description)
+                        for (let i = 0; i < badges.length; ++i)
+                            if (!badges[i].fits)
+                                return false
+                        return true
+                    }
+                    objectName: "altTextTile_" + index
+                    width: 40 * Theme.k
+                    height: 40 * Theme.k
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Alt text, photo %1").arg(index + 1)
+                    Accessible.description: missing ? qsTr("missing") : description
+                    Accessible.onPressAction: root.model.showAltText(index)
+                    Image {
+                        anchors.fill: parent
+                        source: tile.modelData + "?corner=0.22"
+                        sourceSize.width: Math.ceil(width * 2)
+                        sourceSize.height: Math.ceil(height * 2)
+                        fillMode: Image.PreserveAspectCrop
+                        cache: false
+                        opacity: tile.missing ? 0.55 : 1
+                    }
+                    Rectangle {
+                        visible: root.model.altPage === tile.index
+                        anchors.fill: parent
+                        anchors.margins: -3 * Theme.k
+                        radius: 12 * Theme.k
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.primary
+                    }
+                    Rectangle {
+                        objectName: "altTextStatus"
+                        width: 12 * Theme.k
+                        height: width
+                        radius: width / 2
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: -2 * Theme.k
+                        border.width: 2
+                        border.color: Theme.panel
+                        color: tile.missing ? Theme.mutedGrey : tile.fitsEverywhere ? Theme.accentGreen : Theme.red
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: root.model.showAltText(tile.index) }
+                }
+            }
+        }
+
+        AppText {
+            objectName: "altTextNote"
+            anchors.left: tiles.right
+            anchors.leftMargin: 12 * Theme.k
+            anchors.right: parent.right
+            anchors.rightMargin: 14 * Theme.k
+            anchors.verticalCenter: parent.verticalCenter
+            readonly property int missing: root.model.missingAltTexts
+            readonly property int total: root.model.photoSources.length
+            text: missing === 0 ? qsTr("Alt text: tap a photo")
+                  : missing === total ? qsTr("Descriptions missing")
+                  : qsTr("%1 of %2 descriptions missing").arg(missing).arg(total)
+            color: missing === 0 ? Theme.textSecondary : Theme.orange
+            size: 13
+            weight: Theme.medium
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignRight
+        }
+    }
+
     Connections {
         target: root.model
+        function onEditorRequested(page) {
+            const cell = resultCollectionView.itemAtIndex(page)
+            if (cell)
+                cell.startEditing()
+        }
         function onScrollToPage(page, animated) {
             const view = resultCollectionView
             const target = view.originX + page * view.width

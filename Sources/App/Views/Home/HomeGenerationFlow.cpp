@@ -17,6 +17,9 @@
 #include "Services/Support/Console.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
+#include "Views/Home/ResultFitFlow.h"
+#include "Services/Generation/CaptionFitter.h"
+#include "Services/Image/ThumbnailStore.h"
 #include "Services/Generation/HomeViewModel.h"
 
 #include <QPointer>
@@ -248,14 +251,35 @@ void HomeViewController::handleGenerationResult(const Result<ResponseData> &resu
     m_resultView->commitPending(); // an edit still open belongs to the captions shown so far
     m_shown = m_pending;
     m_shownHistoryId = viewModel.historyIdOfLast();
-    showResults(result.value());
+    showResults(result.value(), viewModel.altTextsOfLast());
     if (RatingPrompt::countSuccess(services.remoteConfig(), userDefault))
         showRatingCard();
 }
 
-void HomeViewController::showResults(const ResponseData &data)
+void HomeViewController::showResults(const ResponseData &data, const AltTexts &altTexts)
 {
-    m_resultView->showResults(data);
+    // The strip's pictures as the photos were sent: kept while these results
+    // are, whatever becomes of the photos in the form.
+    ThumbnailStore &thumbnails = services.thumbnails();
+    for (const QString &id : std::as_const(m_resultThumbnails))
+        thumbnails.remove(id);
+    m_resultThumbnails.clear();
+    ResultAltTexts shown;
+    shown.asked = altTexts.asked;
+    shown.texts = altTexts.texts;
+    ++m_resultsShown;
+    if (altTexts.asked && m_shown) {
+        for (qsizetype i = 0; i < m_shown->photos.size(); ++i) {
+            const QString id = QStringLiteral("results-%1-%2").arg(m_resultsShown).arg(i);
+            thumbnails.insert(id, m_shown->photos[i].thumbnail);
+            m_resultThumbnails << id;
+            shown.photoSources << QStringLiteral("image://photos/") + id;
+        }
+    }
+    if (m_shown)
+        m_fitFlow->setOptions(m_shown->options);
+    m_resultView->setFitAvailable(services.captionFitter().available());
+    m_resultView->showResults(data, {}, shown);
     m_resultsVisible = true;
     Q_EMIT resultsVisibleChanged();
 }

@@ -246,9 +246,10 @@ BaseScreen {
             model: root.controller.genarateResultView
             width: resultsPage.width
             y: resultsPage.contentHeight - 70 * root.k - height
-            height: 430 * root.k
+            height: preferredHeight
             onCloseTapped: root.controller.closeResultsTapped()
             onCopyTapped: (page) => root.controller.copyCaption(page)
+            onCopyAltTapped: (photo) => root.controller.copyAltText(photo)
             busy: root.controller.loading || root.controller.generating
             onRegenerateTapped: root.controller.regenerateTapped()
 

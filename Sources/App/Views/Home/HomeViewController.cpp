@@ -14,6 +14,8 @@
 #include "Views/History/HistoryViewController.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
+#include "Views/Home/ResultFitFlow.h"
+#include "Services/Image/ThumbnailStore.h"
 #include "Services/Generation/HomeViewModel.h"
 #include "Views/Modal/LanguageModal.h"
 #include "Views/Modal/TargetAudienceModal.h"
@@ -35,6 +37,10 @@ HomeViewController::HomeViewController(AppServices &services, QObject *parent)
     });
     m_resultView = std::make_unique<GenerateResultView>(&services.captionNetworks());
     connect(m_resultView.get(), &GenerateResultView::editCommitted, this, &HomeViewController::saveEdit);
+    connect(m_resultView.get(), &GenerateResultView::altEditCommitted, this, &HomeViewController::saveAltEdit);
+    m_fitFlow = std::make_unique<ResultFitFlow>(services, *m_resultView);
+    connect(m_fitFlow.get(), &ResultFitFlow::notice, this, &HomeViewController::toastRequested);
+    connect(m_fitFlow.get(), &ResultFitFlow::failed, this, [this](const QString &message) { showNotification(message); });
 }
 
 HomeViewController::~HomeViewController()
@@ -46,6 +52,8 @@ HomeViewController::~HomeViewController()
     m_resultView->commitPending();
     if (m_screenHeld)
         services.platform().setIdleTimerDisabled(false);
+    for (const QString &id : std::as_const(m_resultThumbnails))
+        services.thumbnails().remove(id);
 }
 
 QUrl HomeViewController::viewSource() const
@@ -383,7 +391,20 @@ void HomeViewController::copyCaption(int page)
 void HomeViewController::saveEdit(int page)
 {
     if (m_shownHistoryId)
-        services.history().setEditedText(*m_shownHistoryId, page, m_resultView->editAt(page));
+        services.history().setEditedText(*m_shownHistoryId, page, m_resultView->editAt(page),
+                                          m_resultView->fittedForAt(page));
+}
+
+void HomeViewController::saveAltEdit(int photo)
+{
+    if (m_shownHistoryId)
+        services.history().setEditedAltText(*m_shownHistoryId, photo, m_resultView->altEditAt(photo));
+}
+
+void HomeViewController::copyAltText(int photo)
+{
+    services.platform().setClipboardText(m_resultView->shownAltTextAt(photo));
+    Q_EMIT toastRequested(QStringLiteral("Copied"));
 }
 
 void HomeViewController::historyTapped()

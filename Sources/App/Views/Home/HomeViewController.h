@@ -16,6 +16,7 @@
 class AddPhotoView;
 class ChatCall;
 class GenerateResultView;
+class ResultFitFlow;
 class Throttle;
 class UserDefaultService;
 
@@ -94,6 +95,8 @@ public:
     Q_INVOKABLE void ratingNoThanksTapped();
     Q_INVOKABLE void ratingConfirmTapped();
     Q_INVOKABLE void copyCaption(int page);
+    // COPY on a photo's description.
+    Q_INVOKABLE void copyAltText(int photo);
     // The results' "Regenerate": the shown generation again (same photos,
     // context and options) through the whole flow, new captions from page 0.
     Q_INVOKABLE void regenerateTapped();
@@ -164,7 +167,8 @@ private:
     void showBusyCountdown();
     void clearBusy();
     void saveEdit(int page);
-    void showResults(const ResponseData &data);
+    void saveAltEdit(int photo);
+    void showResults(const ResponseData &data, const AltTexts &altTexts = {});
     void showRatingCard();
     void hideRatingCardLater();
     void throttled(std::unique_ptr<Throttle> &throttle, std::function<void()> action);
@@ -173,6 +177,9 @@ private:
     UserDefaultService &userDefault;
     std::unique_ptr<AddPhotoView> m_addPhotoView;
     std::unique_ptr<GenerateResultView> m_resultView;
+    std::unique_ptr<ResultFitFlow> m_fitFlow;
+    QStringList m_resultThumbnails; // the strip's pictures of the results shown, in the thumbnail store
+    int m_resultsShown = 0;
     bool m_isTallScreen;
     bool isFirstOpen = true; // this screen's first appearance, not the stored flag
     QString m_contextText;

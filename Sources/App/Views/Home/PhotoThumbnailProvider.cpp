@@ -23,20 +23,26 @@ PhotoThumbnailProvider::PhotoThumbnailProvider(ThumbnailStore &store)
 {
 }
 
+QImage PhotoThumbnailProvider::shaped(QImage image, QStringView query, const QSize &requestedSize)
+{
+    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
+        image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QLatin1String cornerKey("corner=");
+    if (!image.isNull() && query.startsWith(cornerKey)) {
+        bool ok = false;
+        const double fraction = query.mid(cornerKey.size()).toDouble(&ok);
+        if (ok && fraction > 0)
+            image = rounded(image, std::min(fraction, 0.5) * image.width());
+    }
+    return image;
+}
+
 QImage PhotoThumbnailProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     // "<id>?corner=<fraction of the width>": the picture with its corners rounded.
     const qsizetype query = id.indexOf(QLatin1Char('?'));
-    QImage image = m_store.image(query < 0 ? id : id.left(query));
-    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
-        image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QString cornerKey = QStringLiteral("corner=");
-    if (query >= 0 && !image.isNull() && id.mid(query + 1).startsWith(cornerKey)) {
-        bool ok = false;
-        const double fraction = id.mid(query + 1 + cornerKey.size()).toDouble(&ok);
-        if (ok && fraction > 0)
-            image = rounded(image, std::min(fraction, 0.5) * image.width());
-    }
+    const QImage image = shaped(m_store.image(query < 0 ? id : id.left(query)),
+                                query < 0 ? QStringView() : QStringView(id).mid(query + 1), requestedSize);
     if (size)
         *size = image.size();
     return image;

@@ -14,6 +14,9 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
     [[nodiscard]] static QImage rounded(const QImage &image, double radius);
+    // A stored picture as a request asks for it: scaled to the requested size
+    // (filling it), its corners rounded when the query says "corner=<fraction>".
+    [[nodiscard]] static QImage shaped(QImage image, QStringView query, const QSize &requestedSize);
 
 private:
     ThumbnailStore &m_store;

@@ -40,13 +40,17 @@ BaseScreen {
             required property var modelData
             required property int index
             readonly property bool isRow: modelData.kind !== "header"
+            readonly property bool isSwitch: modelData.kind === "switch"
             function activate() { root.controller.rowTapped(modelData.section, modelData.row) }
             objectName: isRow ? "settingRow_" + modelData.section + "_" + modelData.row : "settingHeader_" + modelData.title
             width: settingTableView.width
             height: isRow ? 60 : 50
-            Accessible.role: isRow ? Accessible.Button : Accessible.Heading
+            Accessible.role: isSwitch ? Accessible.CheckBox : isRow ? Accessible.Button : Accessible.Heading
             Accessible.name: isRow ? modelData.text : modelData.title
+            Accessible.checkable: isSwitch
+            Accessible.checked: isSwitch && root.controller.altText
             Accessible.onPressAction: if (isRow) activate()
+            Accessible.onToggleAction: if (isSwitch) activate()
 
             AppText {
                 visible: !entry.isRow
@@ -67,6 +71,23 @@ BaseScreen {
                 row: entry.modelData
                 highlighted: settingTableView.activeFocus && settingTableView.currentIndex === entry.index
                 onTapped: entry.activate()
+            }
+
+            // The "Alt text" switch; the whole row toggles it too.
+            AppSwitch {
+                id: rowSwitch
+                objectName: "altTextSwitch"
+                visible: entry.isSwitch
+                anchors.right: parent.right
+                anchors.rightMargin: 16 * root.k
+                anchors.verticalCenter: parent.verticalCenter
+                width: 50 * root.k
+                height: 30 * root.k
+                checked: root.controller.altText
+                onToggled: on => {
+                    root.controller.setAltText(on)
+                    checked = Qt.binding(() => root.controller.altText)
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "Platform/Platform.h"
 #include "Services/AppServices.h"
 #include "Services/Mail/MailController.h"
+#include "Services/Settings/UserDefaultService.h"
 #include "Services/Support/Console.h"
 #include "Services/Generation/HomeViewModel.h"
 #include "Views/Logo/LogoViewController.h"
@@ -56,7 +57,10 @@ QVariantList SettingViewController::items() const
     };
     const auto row = [&out](int section, int index, int count, const QString &icon, const QString &text) {
         const RowDecoration d = decoration(section, index, count);
-        out.append(QVariantMap{{QStringLiteral("kind"), section == OurAppsSection ? QStringLiteral("app") : QStringLiteral("about")},
+        const bool isSwitch = section == CaptionsSection && index == 0;
+        out.append(QVariantMap{{QStringLiteral("kind"), section == OurAppsSection ? QStringLiteral("app")
+                                                        : isSwitch                ? QStringLiteral("switch")
+                                                                                  : QStringLiteral("about")},
                                {QStringLiteral("section"), section},
                                {QStringLiteral("row"), index},
                                {QStringLiteral("icon"), icon},
@@ -68,7 +72,8 @@ QVariantList SettingViewController::items() const
     header(QStringLiteral("APP"));
     row(AppSection, 0, 1, QStringLiteral("icon_setting_star"), QStringLiteral("Change app icon"));
     header(tr("CAPTIONS"));
-    row(CaptionsSection, 0, 1, QStringLiteral("icon_setting_networks"), tr("Networks"));
+    row(CaptionsSection, 0, 2, QStringLiteral("icon_setting_alt_text"), tr("Alt text"));
+    row(CaptionsSection, 1, 2, QStringLiteral("icon_setting_networks"), tr("Networks"));
     header(QStringLiteral("OUR APPS"));
     for (int i = 0; i < m_ourApps.size(); ++i)
         row(OurAppsSection, i, int(m_ourApps.size()), m_ourApps[i].thumb, m_ourApps[i].name);
@@ -78,6 +83,19 @@ QVariantList SettingViewController::items() const
     header(QStringLiteral("SERVICE"));
     row(ServiceSection, 0, 1, QStringLiteral("icon_setting_service"), QStringLiteral("Caption service"));
     return out;
+}
+
+bool SettingViewController::altText() const
+{
+    return services.userDefault().captionOption.get().isAltText;
+}
+
+void SettingViewController::setAltText(bool on)
+{
+    if (altText() == on)
+        return;
+    services.userDefault().captionOption.change([on](CaptionOptionModel &m) { m.isAltText = on; });
+    Q_EMIT altTextChanged();
 }
 
 void SettingViewController::backTapped()
@@ -97,7 +115,9 @@ void SettingViewController::rowTapped(int section, int row)
         return;
     }
     if (section == CaptionsSection) {
-        if (auto *navigation = navigationController())
+        if (row == 0)
+            setAltText(!altText());
+        else if (auto *navigation = navigationController())
             navigation->push(new NetworksViewController(services), true);
         return;
     }

@@ -8,8 +8,9 @@
 
 class Throttle;
 
-// The settings screen: "APP" (the icon picker), "CAPTIONS" (which networks
-// get a badge), "OUR APPS" and "ABOUT" from the deployment's lists, read once
+// The settings screen: "APP" (the icon picker), "CAPTIONS" (the "Alt text"
+// switch: a description of each photo with the captions; which networks get
+// a badge), "OUR APPS" and "ABOUT" from the deployment's lists, read once
 // when the screen is made, and "SERVICE" (the user's own caption service).
 // QML-facing:
 // `items` is the list as drawn, headers and rows in order; a row carries its
@@ -20,6 +21,8 @@ class SettingViewController : public BaseViewController
     QML_ELEMENT
     QML_UNCREATABLE("Created by the app")
     Q_PROPERTY(QVariantList items READ items CONSTANT)
+    /// The "Alt text" switch, as stored with the writing options.
+    Q_PROPERTY(bool altText READ altText NOTIFY altTextChanged)
 public:
     enum Section { AppSection = 0, OurAppsSection = 1, AboutSection = 2, ServiceSection = 3, CaptionsSection = 4 };
 
@@ -47,6 +50,11 @@ public:
 
     Q_INVOKABLE void backTapped();
     Q_INVOKABLE void rowTapped(int section, int row);
+    [[nodiscard]] bool altText() const;
+    Q_INVOKABLE void setAltText(bool on);
+
+Q_SIGNALS:
+    void altTextChanged();
 
 private:
     QList<AppModel> m_ourApps;
