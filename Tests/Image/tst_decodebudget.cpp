@@ -243,10 +243,11 @@ private Q_SLOTS:
         QCOMPARE(budget.reserve(101).refusal, DecodeBudget::Refusal::tooLarge);
 
         std::atomic<int> order{0};
-        std::atomic<int> largeAt{0}, smallAt{0};
+        std::atomic<int> smallAt{0};
+        std::atomic<qint64> heldWhenSmallWent{0};
         std::thread large([&] {
             auto grant = budget.reserve(60);
-            largeAt = ++order;
+            ++order;
             // Held until the small one has its turn: both fit at once.
             for (int i = 0; i < 500 && smallAt.load() == 0; ++i)
                 QThread::msleep(10);
@@ -254,6 +255,8 @@ private Q_SLOTS:
         QTRY_COMPARE(budget.waitingCount(), 1); // the large one is waiting, not served
         std::thread small([&] {
             auto grant = budget.reserve(10); // would fit now, but waits its turn
+            // The large one's bytes are counted before the small one is served.
+            heldWhenSmallWent = budget.reservedBytes();
             smallAt = ++order;
         });
         QTRY_COMPARE(budget.waitingCount(), 2);
@@ -264,8 +267,8 @@ private Q_SLOTS:
         first.reset(); // 60 back: the large one, then the small one
         large.join();
         small.join();
-        QCOMPARE(largeAt.load(), 1);
-        QCOMPARE(smallAt.load(), 2);
+        QCOMPARE(heldWhenSmallWent.load(), qint64(70));
+        QCOMPARE(order.load(), 2);
         QCOMPARE(budget.peakReservedBytes(), qint64(70));
         QCOMPARE(budget.reservedBytes(), qint64(0));
 
