@@ -5,6 +5,7 @@
 #include "Platform/Library/SharedThumbnails.h"
 #include "Platform/Library/ThumbnailRequests.h"
 #include "Services/Image/DecodeBudget.h"
+#include "Services/Image/PickedImageReader.h"
 
 #include <QAbstractItemModelTester>
 #include <QCryptographicHash>
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 const QList<QColor> fourColors{Qt::red, Qt::green, Qt::blue, Qt::yellow};
@@ -400,6 +404,55 @@ private Q_SLOTS:
         QVERIFY(!cache.hasFailed(*SharedThumbnails::sourceOf(photo)));
         for (const QString &name : {QStringLiteral("cut.jpg"), QStringLiteral("panorama.jpg")})
             QVERIFY(QFile::remove(QDir(root()).filePath(name)));
+    }
+
+    // The sheet's decodes hold from a share of their own while they run:
+    // progressive photos (the costly ones) go a few at a time, one that needs
+    // more than the whole share goes alone and is still made, and a thumbnail
+    // found in the cache takes nothing from it.
+    void theSheetsDecodesHoldFromTheirShare()
+    {
+        QTemporaryDir cacheHome;
+        const SharedThumbnails cache(cacheHome.filePath(QStringLiteral("thumbnails")));
+        QStringList paths;
+        for (int i = 0; i < 6; ++i) {
+            const QImage picture = ImageFixtures::patterned(QSize(1200 + 8 * i, 900), QImage::Format_RGB32);
+            write(QStringLiteral("share/web-%1.jpg").arg(i), ImageFixtures::progressiveJpeg(picture), 0);
+            paths << QDir(root()).filePath(QStringLiteral("share/web-%1.jpg").arg(i));
+        }
+        write(QStringLiteral("share/large.jpg"),
+              ImageFixtures::progressiveJpeg(ImageFixtures::patterned(QSize(3000, 2000), QImage::Format_RGB32)), 0);
+        paths << QDir(root()).filePath(QStringLiteral("share/large.jpg"));
+        PickedImageReader small(paths.first());
+        const qint64 one = small.peakBytes(QSize(341, 256));
+        QVERIFY(one > 1'000'000); // the coefficients of a progressive file
+        QVERIFY(PickedImageReader(paths.last()).peakBytes(QSize(384, 256)) > 2 * one);
+
+        DecodeBudget budget;
+        DecodeBudget share(2 * one + one / 2); // two of the small ones at a time, the large one alone
+        std::vector<std::thread> sheet;
+        std::atomic<int> made{0};
+        for (const QString &path : std::as_const(paths))
+            sheet.emplace_back([&, path] {
+                LibraryThumbnailProvider::Source source = LibraryThumbnailProvider::Source::none;
+                if (!LibraryThumbnailProvider::thumbnail(idOf(path), QSize(128, 128), cache, {&budget, nullptr},
+                                                         &source, &share).image.isNull()
+                    && source == LibraryThumbnailProvider::Source::decoded)
+                    ++made;
+            });
+        for (std::thread &thread : sheet)
+            thread.join();
+        QCOMPARE(made.load(), int(paths.size()));
+        QCOMPARE(share.grantCount(), quint64(paths.size()));
+        QVERIFY(share.peakReservedBytes() <= share.totalBytes());
+        QCOMPARE(share.reservedBytes(), qint64(0));
+
+        LibraryThumbnailProvider::Source source = LibraryThumbnailProvider::Source::none;
+        QVERIFY(!LibraryThumbnailProvider::thumbnail(idOf(paths.last()), QSize(128, 128), cache, {&budget, nullptr},
+                                                     &source, &share).image.isNull());
+        QCOMPARE(source, LibraryThumbnailProvider::Source::sharedCache);
+        QCOMPARE(share.grantCount(), quint64(paths.size()));
+        QVERIFY(QDir(QDir(root()).filePath(QStringLiteral("share"))).removeRecursively());
     }
 
     // Closing the sheet stops the thumbnails still being made: a request

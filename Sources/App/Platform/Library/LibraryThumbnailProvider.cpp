@@ -61,12 +61,13 @@ class ThumbnailResponse final : public QQuickImageResponse, public QRunnable
 {
 public:
     ThumbnailResponse(QString id, QSize requested, const SharedThumbnails &cache,
-                      std::shared_ptr<ThumbnailRequests> requests, DecodeBudget *budget)
+                      std::shared_ptr<ThumbnailRequests> requests, DecodeBudget *budget, DecodeBudget &share)
         : m_id(std::move(id))
         , m_requested(requested)
         , m_cache(cache)
         , m_requests(std::move(requests))
         , m_budget(budget)
+        , m_share(share)
     {
         setAutoDelete(false); // the image provider machinery deletes the response
         m_requests->add(&m_cancelled);
@@ -77,7 +78,8 @@ public:
     {
         if (!m_cancelled) {
             LibraryThumbnailProvider::Made made =
-                LibraryThumbnailProvider::thumbnail(m_id, m_requested, m_cache, {m_budget, &m_cancelled});
+                LibraryThumbnailProvider::thumbnail(m_id, m_requested, m_cache, {m_budget, &m_cancelled}, nullptr,
+                                                    &m_share);
             m_image = std::move(made.image);
             m_refusal = std::move(made.refusal);
         }
@@ -102,6 +104,7 @@ private:
     SharedThumbnails m_cache;
     std::shared_ptr<ThumbnailRequests> m_requests;
     DecodeBudget *m_budget;
+    DecodeBudget &m_share; // the provider's, which outlives its workers
     QImage m_image;
     QString m_refusal;
     std::atomic<bool> m_cancelled{false};
@@ -127,14 +130,15 @@ LibraryThumbnailProvider::~LibraryThumbnailProvider()
 
 QQuickImageResponse *LibraryThumbnailProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
-    auto *response = new ThumbnailResponse(id, requestedSize, m_cache, m_requests, m_budget);
+    auto *response = new ThumbnailResponse(id, requestedSize, m_cache, m_requests, m_budget, m_share);
     m_pool.start(response);
     return response;
 }
 
 LibraryThumbnailProvider::Made LibraryThumbnailProvider::thumbnail(const QString &id, const QSize &requested,
                                                                    const SharedThumbnails &cache,
-                                                                   const DecodeConditions &conditions, Source *source)
+                                                                   const DecodeConditions &conditions, Source *source,
+                                                                   DecodeBudget *share)
 {
     if (source)
         *source = Source::none;
@@ -167,7 +171,15 @@ LibraryThumbnailProvider::Made LibraryThumbnailProvider::thumbnail(const QString
     // and never enlarged.
     const SharedThumbnails::Flavour &flavour = SharedThumbnails::flavourFor(reader.size(), side);
     const std::optional<QSize> target = ImageFit::fittedPixelSize(reader.size(), flavour.size, flavour.size);
+    std::optional<DecodeBudget::Reservation> turn;
+    if (share && target) {
+        const qint64 bytes = std::min(reader.peakBytes(*target), share->totalBytes());
+        turn = share->reserve(bytes, conditions.cancelled).reservation;
+        if (!turn)
+            return {}; // cancelled while waiting
+    }
     std::optional<QImage> made = target ? reader.read(*target, conditions) : std::nullopt;
+    turn.reset();
     if (!made) {
         if (!reader.refusal().isEmpty())
             return {QImage(), reader.refusal()};

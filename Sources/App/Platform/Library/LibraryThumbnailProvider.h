@@ -22,11 +22,19 @@ class ThumbnailRequests;
 //    shared cache for next time and for the file manager. A photo past the
 //    budget is refused and shown as such; a file that does not decode is
 //    marked in the cache's fail/ folder and not tried again until it changes.
+//    The sheet's decodes also hold from a share of their own (SheetShareBytes):
+//    scrolling past a folder of progressive photos keeps a few of them in
+//    memory at once, not as many as the process's budget would let in, and
+//    one that needs more than the share runs alone.
 // Requests for cells scrolled away, and all of them when the sheet closes
 // (ThumbnailRequests::cancelAll), stop at the decoder's next row or read.
 class LibraryThumbnailProvider : public QQuickAsyncImageProvider
 {
 public:
+    // What the sheet's decodes hold at once (a progressive 12 MP photo holds
+    // about 36 MB of coefficients), beyond the process's budget.
+    static constexpr qint64 SheetShareBytes = qint64(96) << 20;
+
     // Budget null: the process's; requests null: a registry of its own.
     LibraryThumbnailProvider(SharedThumbnails cache, std::shared_ptr<ThumbnailRequests> requests = nullptr,
                              DecodeBudget *budget = nullptr);
@@ -43,13 +51,16 @@ public:
     enum class Source { none, sharedCache, exifThumbnail, decoded };
     // The thumbnail for one id, covering `requested` when that is valid (at
     // most 256 pixels on its shorter side otherwise). `source`, when given,
-    // says where it came from.
+    // says where it came from. A decode holds from `share`, when given, what
+    // it takes (all of the share when it takes more) while it runs.
     [[nodiscard]] static Made thumbnail(const QString &id, const QSize &requested, const SharedThumbnails &cache,
-                                        const DecodeConditions &conditions = {}, Source *source = nullptr);
+                                        const DecodeConditions &conditions = {}, Source *source = nullptr,
+                                        DecodeBudget *share = nullptr);
 
 private:
     SharedThumbnails m_cache;
     std::shared_ptr<ThumbnailRequests> m_requests;
     DecodeBudget *m_budget;
+    DecodeBudget m_share{SheetShareBytes};
     QThreadPool m_pool;
 };
