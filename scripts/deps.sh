@@ -37,6 +37,8 @@ test_pkgs=(
   # The real desktop in the tests: GLib's gio, a private session bus, a
   # keyring answering the Secret Service API on it.
   libglib2.0-bin dbus gnome-keyring
+  # A 192-dpi desktop on Xvfb: Xft.dpi set in the X resources (xrdb).
+  x11-xserver-utils
   # The desktop tests again on Wayland: a headless Weston (no GPU), the seat
   # the tests give it (a module built against libweston; its keyboard's keymap
   # from xkb-data), and another program's copy and paste (wl-clipboard).

@@ -37,13 +37,14 @@ Q_IMPORT_QML_PLUGIN(QuilloraPlugin)
 
 // The real window at the sizes people give it: the phone's, the widest
 // phone's, a 768-pixel laptop's share, the minimum, half a 1080p screen and a
-// maximised one (and all of them again at scale factor 2, the same test with
-// QT_SCALE_FACTOR=2). At each size the home screen, each sheet, settings and
-// its screens, the history and the results: every control a user can act on
-// is in sight or scrolls into it and is covered by no other, the screens keep
-// to a column no wider than the widest phone, and a user adds a photo,
-// generates and copies a caption. With QUILLORA_SCREENSHOT_DIR set, the
-// screens are saved per size.
+// maximised one (and again at scale factors 2, 1.5 and 1.25 and on a screen
+// of 192 dpi: the same test, run by ctest with QT_SCALE_FACTOR or Xft.dpi
+// set). At each size the home screen, each sheet, settings and its screens,
+// the history and the results: every control a user can act on is in sight
+// or scrolls into it and is covered by no other, the screens keep to a column
+// no wider than the widest phone, and a user adds a photo, generates and
+// copies a caption. With QUILLORA_SCREENSHOT_DIR set, the screens are saved
+// per size.
 class TestWindowSizes : public QObject
 {
     Q_OBJECT
@@ -296,8 +297,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("size");
         QList<QSize> sizes{QSize(393, 852), QSize(430, 932), QSize(393, 600), QSize(360, 560), QSize(960, 1000), QSize(1920, 1080)};
-        // At scale factor 2 the design size, the minimum and a capped column are enough.
-        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        // At another pixel ratio the design size, the minimum and a capped column are enough.
+        if (qGuiApp->devicePixelRatio() != 1.0)
             sizes = {QSize(393, 852), QSize(360, 560), QSize(960, 1000)};
         for (const QSize size : std::as_const(sizes))
             QTest::addRow("%dx%d", size.width(), size.height()) << size;
@@ -438,7 +439,8 @@ private Q_SLOTS:
         resizeTo(QSize(393, 852));
         settle();
         const qreal ratio = window()->effectiveDevicePixelRatio();
-        QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        // The ratio the run was set up for: a scale factor, or the screen's own (QUILLORA_TEST_PIXEL_RATIO).
+        QCOMPARE(ratio, qEnvironmentVariable("QUILLORA_TEST_PIXEL_RATIO", qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"))).toDouble());
         int checked = 0;
         std::function<void(QQuickItem *)> visit = [&](QQuickItem *node) {
             if (!node->isVisible())
