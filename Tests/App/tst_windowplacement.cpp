@@ -221,6 +221,61 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(delegate.window()));
         QVERIFY(delegate.window()->windowStates() & Qt::WindowMaximized);
     }
+
+    // Two screens, the second a small one barely taller than the minimum
+    // (ctest runs this on an X server with a 1366 x 768 and a 1024 x 600 screen).
+    void theWindowOpensOnTheScreenItWasLeftOn()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::screens().size() < 2)
+            QSKIP("needs an X server with two screens (run by ctest under Xvfb)");
+        QScreen *primary = QGuiApplication::primaryScreen();
+        QScreen *small = nullptr;
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen != primary)
+                small = screen;
+        QCOMPARE(small->availableGeometry().size(), QSize(1024, 600));
+        const QString primaryKey = screenKey(primary);
+        const QString smallKey = screenKey(small);
+        QVERIFY(primaryKey != smallKey);
+
+        TestApp app;
+        const AppDelegate::Options options{true, 0, QSize(393, 852), true};
+        // Last left on the small screen, taller than that screen is now.
+        const Saved onPrimary{QRect(100, 60, 420, 700), false};
+        app.store().windowPlacement.set(memoryOf({{smallKey, {QRect(500, 200, 460, 700), false}}, {primaryKey, onPrimary}}));
+        {
+            AppDelegate delegate(*app.services, options);
+            QVERIFY(delegate.didFinishLaunching());
+            QQuickWindow *window = delegate.window();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->screen(), small);
+            QCOMPARE(window->size(), QSize(460, 600));
+            QTRY_COMPARE(window->framePosition(), small->availableGeometry().topLeft() + QPoint(500, 0));
+            QCOMPARE(window->minimumSize(), QSize(360, 560));
+            QCOMPARE(window->contentItem()->size(), QSizeF(460, 600));
+            // Moved there: remembered for that screen, the primary's left as it was.
+            window->setFramePosition(small->availableGeometry().topLeft() + QPoint(80, 0));
+            QTRY_COMPARE(window->framePosition(), small->availableGeometry().topLeft() + QPoint(80, 0));
+            app.scheduler.advance(WindowKeeper::SettleMs);
+            const Memory memory = app.store().windowPlacement.get();
+            QCOMPARE(memory.entries.first().screen, smallKey);
+            QCOMPARE(memory.entries.first().saved.geometry, QRect(small->availableGeometry().topLeft() + QPoint(80, 0), QSize(460, 600)));
+            QCOMPARE(memory.on(primaryKey), std::optional<Saved>(onPrimary));
+        }
+
+        // Last on a screen that is not there: the primary, as left there.
+        app.store().windowPlacement.set(
+            memoryOf({{QStringLiteral("HDMI-1 2560x1440"), {QRect(1800, 300, 430, 932), true}}, {primaryKey, onPrimary}}));
+        app.relaunch();
+        AppDelegate delegate(*app.services, options);
+        QVERIFY(delegate.didFinishLaunching());
+        QQuickWindow *window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->screen(), primary);
+        QCOMPARE(window->size(), QSize(420, 700));
+        QTRY_COMPARE(window->framePosition(), QPoint(100, 60));
+        QVERIFY(!(window->windowStates() & Qt::WindowMaximized));
+    }
 };
 
 QTEST_MAIN(TestWindowPlacement)
