@@ -53,21 +53,31 @@ private Q_SLOTS:
 
     void cleanup() { m_app.reset(); }
 
-    // Each shape through the app's own service and through one the user set:
-    // the same captions or words; counted only for the app's service.
-    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true); }
+    // Each shape through the app's own service, through one the user set
+    // (asked to stream: these servers answer whole), and streamed by the
+    // app's service: the same captions or words (a streamed caption shown
+    // before a cut stays, with the reason); counted only for the app's service.
+    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true, streamedServerReplyCases()); }
 
     void repliesOfRealServers()
     {
         QFETCH(ServerReplyCase, shape);
         QFETCH(bool, own);
+        QFETCH(bool, streamed);
         if (own)
             QVERIFY(m_app->services->captionService().setEndpoint(m_server.url(OwnPath).toString()));
+        m_app->services->remoteConfig().streamRepliesPublisher().accept(streamed);
         m_server.enqueue(shape.reply);
         ConsoleSpy quiet;
-        const GenerationOutcome outcome = generate();
+        QStringList arrived;
+        const GenerationOutcome outcome = generate([&arrived](const ResponseData &soFar) {
+            arrived.clear();
+            for (const DescriptionItem &item : soFar.data)
+                arrived << item.describe;
+        });
         QCOMPARE(m_server.requestCount(), 1);
         QCOMPARE(m_server.requests().first().target, (own ? OwnPath : LocalChatServer::DefaultPath).toUtf8());
+        QCOMPARE(m_server.requests().first().json().value(QStringLiteral("stream")).toBool(), own || streamed);
         QStringList shown;
         for (const DescriptionItem &item : outcome.captions.data)
             shown << item.describe;
@@ -80,7 +90,14 @@ private Q_SLOTS:
                                                          : GenerationOutcome::Status::undecodable);
         } else {
             QCOMPARE(outcome.status, GenerationOutcome::Status::captions);
+            // Captions that stand beside an error: a stream that stopped after them.
+            QCOMPARE(outcome.error.has_value(), shape.exitCode != 0);
+            if (outcome.error)
+                QCOMPARE(outcome.error->description, shape.message);
         }
+        // Streamed, the captions came before the end (not when prose leads: read whole).
+        if (streamed && !shape.reply.pieces.isEmpty() && shape.name != QLatin1String("fenced, prose around (llama.cpp)"))
+            QCOMPARE(arrived, shape.captions);
         const bool counted = shape.counted() && !own;
         QCOMPARE(m_app->store().dailyUsage.get().count, counted ? 1 : 0);
         QCOMPARE(m_app->services->modelManager().usageLeftPublisher().value(), counted ? 4 : 5);
@@ -141,45 +158,6 @@ private Q_SLOTS:
         QCOMPARE(outcome->status, GenerationOutcome::Status::captions);
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(m_app->store().dailyUsage.get().count, 1);
-    }
-
-    // The same replies streamed: the captions arrive as they are written and
-    // the end is what the whole reply gives (a caption shown before a cut stays).
-    void streamedRepliesOfRealServers_data()
-    {
-        QTest::addColumn<ServerReplyCase>("shape");
-        for (const ServerReplyCase &shape : streamedServerReplyCases())
-            QTest::newRow(qPrintable(shape.name)) << shape;
-    }
-
-    void streamedRepliesOfRealServers()
-    {
-        QFETCH(ServerReplyCase, shape);
-        m_app->services->remoteConfig().streamRepliesPublisher().accept(true);
-        m_server.enqueue(shape.reply);
-        ConsoleSpy quiet;
-        QStringList arrived;
-        const GenerationOutcome outcome = generate([&arrived](const ResponseData &soFar) {
-            arrived.clear();
-            for (const DescriptionItem &item : soFar.data)
-                arrived << item.describe;
-        });
-        QCOMPARE(m_server.requests().first().json().value(QStringLiteral("stream")), QJsonValue(true));
-        QStringList shown;
-        for (const DescriptionItem &item : outcome.captions.data)
-            shown << item.describe;
-        QCOMPARE(shown, shape.captions);
-        if (!shape.reply.pieces.isEmpty() && shape.reply.body.isEmpty() && !shape.captions.isEmpty()
-            && shape.name != QLatin1String("fenced, prose around (llama.cpp)"))
-            QCOMPARE(arrived, shape.captions); // all of them before the end, as they closed
-        const bool partial = !shape.captions.isEmpty() && shape.exitCode != 0;
-        if (shape.captions.isEmpty() || partial) {
-            QVERIFY(outcome.error);
-            QCOMPARE(outcome.error->description, shape.message);
-        } else {
-            QVERIFY(!outcome.error);
-        }
-        QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() ? 1 : 0);
     }
 };
 

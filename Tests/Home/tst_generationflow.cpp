@@ -12,11 +12,15 @@
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
+#include "Services/History/HistoryEntry.h"
+#include "Services/History/HistoryStore.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +62,14 @@ class TestGenerationFlow : public QObject
             m_home->addPhotoView().itemSelected(m_home->addPhotoView().photoCount());
             QTRY_COMPARE(m_home->addPhotoView().photoCount(), i + 1);
         }
+    }
+
+    // The app's service streaming its replies, one photo in the strip.
+    void openStreaming()
+    {
+        open();
+        m_app->services->remoteConfig().streamRepliesPublisher().accept(true);
+        addPhotos(1);
     }
 
     // Taps and waits for the flow to settle back on the form.
@@ -272,33 +284,44 @@ private Q_SLOTS:
     // Each reply shape of real servers, as the home screen shows it: the
     // captions, or an alert with the words of the failure. The app's own
     // service fails with its one "error generate " message; a service the
-    // user set says what went wrong, and nothing of it is counted.
-    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true); }
+    // user set (asked to stream: these servers answer whole) says what went
+    // wrong, and nothing of it is counted. Streamed by the app's service, the
+    // same, except that a caption whole before a cut stays, with the reason.
+    void repliesOfRealServers_data() { addServerReplyRows(serverReplyCases(), true, streamedServerReplyCases()); }
 
     void repliesOfRealServers()
     {
         QFETCH(ServerReplyCase, shape);
         QFETCH(bool, own);
+        QFETCH(bool, streamed);
         open();
         if (own)
             QVERIFY(m_app->services->captionService().setEndpoint(m_server.url().toString()));
+        m_app->services->remoteConfig().streamRepliesPublisher().accept(streamed);
         addPhotos(1);
         m_server.enqueue(shape.reply);
         ConsoleSpy quiet;
         generate();
         QTRY_COMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requests().first().json()[QStringLiteral("stream")].toBool(), own || streamed);
+        const bool partial = shape.counted() && shape.exitCode != 0;
         if (shape.counted()) {
             QTRY_VERIFY(m_home->resultsVisible());
             QCOMPARE(m_home->resultView().captions(), shape.captions);
+            QVERIFY(!m_home->resultView().writing());
+        } else {
+            QVERIFY(!m_home->resultsVisible()); // no empty results page
+        }
+        if (shape.counted() && !partial) {
             QVERIFY(m_app->platform.alerts.isEmpty());
         } else {
             QTRY_COMPARE(m_app->platform.alerts.size(), 1);
             QCOMPARE(m_app->platform.alerts[0].message,
-                     shape.exitCode == 3 && !own ? QStringLiteral("error generate ") : shape.message);
-            QVERIFY(!m_home->resultsVisible()); // no empty results page
+                     shape.exitCode == 3 && !own && !partial ? QStringLiteral("error generate ") : shape.message);
         }
         QCOMPARE(m_app->store().dailyUsage.get().count, shape.counted() && !own ? 1 : 0);
-        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, shape.counted() ? 4 : 5);
+        // A review card follows captions, not a reply that stopped short.
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, shape.counted() && !partial ? 4 : 5);
     }
 
     // The user's own service on a machine without network time, the day's
@@ -369,6 +392,134 @@ private Q_SLOTS:
         QCOMPARE(m_home->resultView().captions(), QStringList{QStringLiteral("Loaded")});
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+    }
+
+    // The results open with the first caption and grow as the others are
+    // written: the page in sight, a copy and an edit made meanwhile stay, and
+    // reach the history with the whole reply.
+    void streamedCaptionsOpenTheResultsAndGrow()
+    {
+        openStreaming();
+        const QStringList five{"One", "Two", "Three", "Four", "Five"};
+        ChatReply reply = ChatReply::stream(ChatReply::contentEvents(ChatReply::captionPayload(five), 4));
+        reply.pieces[13].delayMs = 800; // "One" and "Two" are whole after 13 events
+        m_server.enqueue(reply);
+        ConsoleSpy quiet;
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        GenerateResultView &results = m_home->resultView();
+        QTRY_VERIFY(m_home->resultsVisible());
+        QTRY_COMPARE(results.captions(), (QStringList{"One", "Two"}));
+        QVERIFY(m_home->generating());
+        QVERIFY(results.writing());
+        QCOMPARE(results.pageCounter(), QStringLiteral("1 of 2…"));
+        QVERIFY(results.nextEnabled());
+        QSignalSpy resets(&results.pages(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&results.pages(), &QAbstractItemModel::rowsInserted);
+
+        m_home->copyCaption(0); // a whole page copies at once
+        QCOMPARE(m_app->platform.clipboardText(), QStringLiteral("One"));
+        results.nextTapped();
+        QCOMPARE(results.pageCounter(), QStringLiteral("2 of 2…"));
+        results.setEditedText(1, QStringLiteral("Two, edited"));
+        results.finishEditing(1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_home->generating(), 5000);
+        QCOMPARE(results.captions(), five);
+        QCOMPARE(results.currentPage(), 1); // where the user was
+        QCOMPARE(results.shownCaptionAt(1), QStringLiteral("Two, edited"));
+        QCOMPARE(results.pages().rowCount(), 5);
+        QCOMPARE(resets.size(), 0); // pages were added, none made again
+        QVERIFY(!inserted.isEmpty());
+        QVERIFY(!results.writing());
+        QCOMPARE(results.pageCounter(), QString());
+        QVERIFY(m_app->platform.alerts.isEmpty());
+        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 4);
+
+        HistoryStore &history = m_app->services->history();
+        QCOMPARE(history.count(), 1);
+        const HistoryEntry saved = *history.entry(history.page(QString(), 1, 0).first().id);
+        QCOMPARE(saved.captions.size(), 5);
+        QVERIFY(saved.captions[0].copied);
+        QCOMPARE(saved.captions[1].shown(), QStringLiteral("Two, edited"));
+    }
+
+    // Cut after two captions: the two stay on screen, the reason is told, the
+    // generation is counted and saved with them.
+    void streamCutShortKeepsWhatArrived()
+    {
+        openStreaming();
+        ChatReply reply = ChatReply::stream(
+            ChatReply::contentEvents(ChatReply::captionPayload({"One", "Two", "Three"}), 4).mid(0, 13));
+        reply.streamEnd = ChatReply::StreamEnd::Close;
+        m_server.enqueue(reply);
+        ConsoleSpy quiet;
+        generate();
+        QVERIFY(m_home->resultsVisible());
+        QCOMPARE(m_home->resultView().captions(), (QStringList{"One", "Two"}));
+        QTRY_COMPARE(m_app->platform.alerts.size(), 1);
+        QVERIFY2(m_app->platform.alerts[0].message.startsWith(QLatin1String("The reply stopped after 2 captions: ")),
+                 qPrintable(m_app->platform.alerts[0].message));
+        QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+        QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 5); // no review card after a failure
+        HistoryStore &history = m_app->services->history();
+        QCOMPARE(history.entry(history.page(QString(), 1, 0).first().id)->captions.size(), 2);
+    }
+
+    // Close, Escape and Regenerate stop a reply still being written: the
+    // request is aborted, what arrived is counted and saved, nothing is said;
+    // Regenerate then writes new captions in their place.
+    void stoppingAReplyBeingWritten_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Regenerate") << "regenerate";
+    }
+
+    void stoppingAReplyBeingWritten()
+    {
+        QFETCH(QString, how);
+        openStreaming();
+        ChatReply reply = ChatReply::stream(
+            ChatReply::contentEvents(ChatReply::captionPayload({"One", "Two", "Three"}), 4).mid(0, 13));
+        reply.streamEnd = ChatReply::StreamEnd::Stall;
+        m_server.enqueue(reply);
+        m_server.enqueue(ChatReply::streamedCaptions({"Fresh"}));
+        ConsoleSpy quiet;
+        m_home->generateTapped();
+        m_app->scheduler.advance(300);
+        QTRY_COMPARE(m_home->resultView().captions(), (QStringList{"One", "Two"}));
+        QCOMPARE(m_server.openConnectionCount(), 1);
+
+        m_app->scheduler.advance(1000); // past the throttles
+        if (how == QLatin1String("close"))
+            m_home->closeResultsTapped();
+        else if (how == QLatin1String("escape"))
+            m_home->escapePressed();
+        else
+            m_home->regenerateTapped();
+
+        HistoryStore &history = m_app->services->history();
+        QTRY_COMPARE(history.count(), 1);
+        QCOMPARE(history.entry(history.page(QString(), 1, 0).first().id)->captions.size(), 2);
+        if (how == QLatin1String("regenerate")) {
+            m_app->scheduler.advance(300);
+            QTRY_COMPARE(m_home->resultView().captions(), QStringList{"Fresh"});
+            QTRY_VERIFY(!m_home->generating());
+            QVERIFY(m_home->resultsVisible());
+            QCOMPARE(m_server.requestCount(), 2);
+            QCOMPARE(history.count(), 2);
+            QCOMPARE(m_app->store().dailyUsage.get().count, 2);
+        } else {
+            QTRY_VERIFY(!m_home->generating());
+            QVERIFY(!m_home->resultsVisible());
+            QCOMPARE(m_server.requestCount(), 1);
+            QCOMPARE(m_app->store().dailyUsage.get().count, 1);
+        }
+        QTRY_COMPARE(m_server.openConnectionCount(), how == QLatin1String("regenerate") ? 1 : 0);
+        QVERIFY(m_app->platform.alerts.isEmpty());
     }
 
     void dropAndPasteWaitWhileAGenerationRuns()

@@ -9,6 +9,7 @@
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
 #include "Views/Home/AddPhotoView.h"
+#include "Views/Home/CaptionPages.h"
 #include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
 
@@ -457,6 +458,55 @@ private Q_SLOTS:
         QVERIFY(results.nextEnabled());
         results.nextTapped();
         QCOMPARE(results.currentPage(), 0);
+    }
+
+    // Pages of a reply being written: added after the others (the page in
+    // sight and an edit stay, "n of m…" follows); a list that does not go on
+    // from them (the text was thinking) replaces them; the end keeps the
+    // edits of pages whose caption it kept.
+    void resultsGrowWhileWritten()
+    {
+        open();
+        GenerateResultView &results = m_home->resultView();
+        QAbstractItemModelTester tester(&results.pages(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&results.pages(), &QAbstractItemModel::modelReset);
+        results.startWriting(captions({"one"}));
+        QVERIFY(results.writing());
+        QCOMPARE(results.pageCounter(), QStringLiteral("1 of 1…"));
+        QVERIFY(!results.nextEnabled());
+        results.captionsArrived(captions({"one", "two"}));
+        QVERIFY(results.nextEnabled());
+        results.nextTapped();
+        results.setEditedText(1, QStringLiteral("TWO"));
+        results.captionsArrived(captions({"one", "two", "three"}));
+        QCOMPARE(resets.size(), 1); // the start only
+        QCOMPARE(results.pages().rowCount(), 3);
+        QCOMPARE(results.pages().data(results.pages().index(2), CaptionPages::CaptionRole).toString(),
+                 QStringLiteral("three"));
+        QCOMPARE(results.currentPage(), 1);
+        QCOMPARE(results.pageCounter(), QStringLiteral("2 of 3…"));
+        QCOMPARE(results.shownCaptionAt(1), QStringLiteral("TWO"));
+
+        results.finishWriting(captions({"one", "two", "three", "four"})); // the end brought one more
+        QVERIFY(!results.writing());
+        QCOMPARE(results.pageCounter(), QString());
+        QCOMPARE(results.captions(), (QStringList{"one", "two", "three", "four"}));
+        QCOMPARE(results.currentPage(), 1);
+        QCOMPARE(resets.size(), 1);
+
+        results.startWriting(captions({"draft"}));
+        results.setEditedText(0, QStringLiteral("mine"));
+        results.captionsArrived(captions({"real", "second"})); // does not go on from "draft"
+        QCOMPARE(results.captions(), (QStringList{"real", "second"}));
+        QCOMPARE(results.editAt(0), QString());
+        QVERIFY(results.writing());
+        results.nextTapped();
+        results.setEditedText(1, QStringLiteral("kept"));
+        results.finishWriting(captions({"other", "second"})); // the whole reply read otherwise
+        QCOMPARE(results.captions(), (QStringList{"other", "second"}));
+        QCOMPARE(results.editAt(1), QStringLiteral("kept"));
+        QCOMPARE(results.currentPage(), 1);
+        QVERIFY(!results.writing());
     }
 
     void ratingCheck_data()

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -236,6 +237,34 @@ private Q_SLOTS:
             QByteArray::fromBase64(url.mid(int(qstrlen("data:image/jpeg;base64,"))).toLatin1()), "JPEG");
         QCOMPARE(photo.size(), QSize(64, 64));
         QVERIFY(sent.body.size() < 8000);
+        // It was asked to stream and answered whole: that is what the user reads.
+        QVERIFY(!outcome->streams);
+        QVERIFY(ServiceProbe::describe(*outcome).endsWith(QStringLiteral(
+            "; it sends whole replies (no streaming), so captions show when all are written")));
+        QCOMPARE(sent.json()[QStringLiteral("stream")], QJsonValue(true));
+
+        // A service that streams: its events read, the answer says so.
+        ChatReply streamed = ChatReply::stream({ChatReply::chunkEvent(QStringLiteral("OK"), QStringLiteral("stop")),
+                                                "data: [DONE]\n\n"});
+        m_user.enqueue(streamed);
+        outcome = test(endpoint, UserKey);
+        QVERIFY(outcome && outcome->ok);
+        QVERIFY(outcome->streams);
+        QCOMPARE(outcome->model, QStringLiteral("local-model"));
+        QVERIFY2(ServiceProbe::describe(*outcome).endsWith(
+                     QStringLiteral("; it streams its replies, so captions show as they are written")),
+                 qPrintable(ServiceProbe::describe(*outcome)));
+        // A streamed error is the service's word, as a whole one is.
+        const QByteArray noSuchModel = R"({"error":{"message":"No such model"}})";
+        m_user.enqueue(ChatReply::raw(200, noSuchModel, "application/json"));
+        outcome = test(endpoint, UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        const QString whole = ServiceProbe::describe(*outcome);
+        QVERIFY2(whole.contains(QStringLiteral("No such model")), qPrintable(whole));
+        m_user.enqueue(ChatReply::stream({"data: " + noSuchModel + "\n\n"}));
+        outcome = test(endpoint, UserKey);
+        QVERIFY(outcome && !outcome->ok);
+        QCOMPARE(ServiceProbe::describe(*outcome), whole);
 
         m_user.enqueue(ChatReply::serviceError(401, QStringLiteral("Incorrect API key provided")));
         outcome = test(endpoint, QStringLiteral("wrong"));

@@ -235,17 +235,29 @@ QList<ServerReplyCase> streamedServerReplyCases()
     return cases;
 }
 
-void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService)
+void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService, const QList<ServerReplyCase> &streamed)
 {
+    const bool withStreams = !streamed.isEmpty();
     QTest::addColumn<ServerReplyCase>("shape");
     if (eachService)
         QTest::addColumn<bool>("own");
+    if (withStreams)
+        QTest::addColumn<bool>("streamed");
+    const auto add = [withStreams](QTestData &row, bool isStreamed) {
+        if (withStreams)
+            row << isStreamed;
+    };
     for (const ServerReplyCase &shape : cases) {
         if (!eachService) {
-            QTest::newRow(qPrintable(shape.name)) << shape;
+            add(QTest::newRow(qPrintable(shape.name)) << shape, false);
             continue;
         }
-        QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false;
-        QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true;
+        add(QTest::addRow("%s, the app's service", qPrintable(shape.name)) << shape << false, false);
+        add(QTest::addRow("%s, the user's service", qPrintable(shape.name)) << shape << true, false);
+    }
+    for (const ServerReplyCase &shape : streamed) {
+        QTestData &row = eachService ? (QTest::addRow("%s, streamed", qPrintable(shape.name)) << shape << false)
+                                     : (QTest::addRow("%s, streamed", qPrintable(shape.name)) << shape);
+        row << true;
     }
 }

@@ -43,5 +43,8 @@ Q_DECLARE_METATYPE(ServerReplyCase)
 
 // A table as the rows of a data function: the column "shape"; with
 // `eachService` also "own" (false: the app's own service, true: one the user
-// set), each shape then in two rows.
-void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService);
+// set), each shape then in two rows. Given `streamed` shapes, also the column
+// "streamed": the shapes above false, then each streamed one through the
+// app's own service.
+void addServerReplyRows(const QList<ServerReplyCase> &cases, bool eachService,
+                        const QList<ServerReplyCase> &streamed = {});

@@ -2,6 +2,7 @@
 
 #include "Services/Generation/GenerationErrors.h"
 #include "Services/Generation/ReplyReading.h"
+#include "Services/Generation/ReplyStream.h"
 #include "Services/Generation/ServiceRequest.h"
 #include "Services/Image/JpegEncoder.h"
 
@@ -37,6 +38,15 @@ QString networkMessage(QNetworkReply::NetworkError error, const QUrl &url, const
     default:
         return fallback;
     }
+}
+
+// A streamed answer, read as the caption requests read one.
+Result<ReplyReading::Answer> readStream(const QByteArray &body, int status, const QString &model)
+{
+    ReplyStream stream(status, model);
+    (void)stream.feed(body);
+    (void)stream.finish();
+    return stream.result();
 }
 
 QUrl absoluteUrl(const QString &text)
@@ -80,8 +90,14 @@ QString ServiceProbe::serviceMessage(const QByteArray &body)
 
 QString ServiceProbe::describe(const Outcome &outcome)
 {
+    if (outcome.ok && outcome.streams)
+        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms; it streams its replies, so "
+                              "captions show as they are written")
+            .arg(outcome.model)
+            .arg(outcome.elapsedMs);
     if (outcome.ok)
-        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms")
+        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms; it sends whole replies (no "
+                              "streaming), so captions show when all are written")
             .arg(outcome.model)
             .arg(outcome.elapsedMs);
     return outcome.message;
@@ -103,11 +119,11 @@ JpegDataUrl ServiceProbe::probePhoto()
 }
 
 void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray *body,
-                        std::function<void(int, const QByteArray &, const QString &)> done)
+                        std::function<void(int, const QByteArray &, const QString &, bool)> done)
 {
     QNetworkRequest request =
         ServiceRequest::make(url, key.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(key)));
-    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept", body ? "application/json, text/event-stream" : "application/json");
     QNetworkReply *reply = nullptr;
     if (body) {
         request.setRawHeader("Content-Type", "application/json");
@@ -135,12 +151,15 @@ void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = reply->read(MaxReplyBytes);
         if (*timedOut)
-            return done(0, {}, QStringLiteral("No answer within %1 s").arg(seconds));
+            return done(0, {}, QStringLiteral("No answer within %1 s").arg(seconds), false);
         if (const QUrl target = ServiceRequest::refusedRedirect(*reply); !target.isEmpty())
-            return done(0, {}, ServiceRequest::refusedRedirectMessage(target));
+            return done(0, {}, ServiceRequest::refusedRedirectMessage(target), false);
         if (status == 0)
-            return done(0, {}, networkMessage(reply->error(), url, reply->errorString()));
-        done(status, bytes, {});
+            return done(0, {}, networkMessage(reply->error(), url, reply->errorString()), false);
+        const bool eventStream = reply->header(QNetworkRequest::ContentTypeHeader)
+                                     .toString()
+                                     .startsWith(QLatin1String("text/event-stream"), Qt::CaseInsensitive);
+        done(status, bytes, {}, eventStream);
     });
 }
 
@@ -167,20 +186,25 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
         {QStringLiteral("messages"),
          QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), content}}}},
         {QStringLiteral("max_tokens"), 8},
+        {QStringLiteral("stream"), true},
     };
     const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     send(url, key.toUtf8(), &body,
-         [clock, model, completion = std::move(completion)](int status, const QByteArray &reply, const QString &error) {
+         [clock, model, completion = std::move(completion)](int status, const QByteArray &reply, const QString &error,
+                                                            bool eventStream) {
              Outcome outcome;
              if (status == 0) {
                  outcome.message = error;
              } else if (status < 200 || status > 299) {
                  outcome.httpStatus = status;
                  outcome.message = GenerationErrors::service(status, serviceMessage(reply), model).description;
-             } else if (const Result<ReplyReading::Answer> read = ReplyReading::read(reply, status, model); read) {
+             } else if (const Result<ReplyReading::Answer> read = eventStream ? readStream(reply, status, model)
+                                                                              : ReplyReading::read(reply, status, model);
+                        read) {
                  outcome.ok = true;
+                 outcome.streams = eventStream;
                  outcome.model = read.value().model.isEmpty() ? model : read.value().model;
                  outcome.elapsedMs = clock->elapsed();
              } else if (read.error().domain == GenerationErrors::decoding(QString()).domain) {
@@ -203,7 +227,7 @@ void ServiceProbe::loadModels(const QString &endpoint, const QString &key, Model
         return;
     }
     send(url, key.toUtf8(), nullptr,
-         [completion = std::move(completion)](int status, const QByteArray &reply, const QString &error) {
+         [completion = std::move(completion)](int status, const QByteArray &reply, const QString &error, bool) {
              if (status == 0)
                  return completion({}, error);
              if (status < 200 || status > 299) {

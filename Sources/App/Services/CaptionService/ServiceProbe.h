@@ -12,10 +12,12 @@ class QNetworkAccessManager;
 
 // Questions to a caption service before the user relies on it: one small chat
 // request carrying one small photo ("Test connection": does the model answer,
-// and does it read images?) and its model list. Neither carries the user's
-// photos nor counts against the daily allowance. Each finishes within the
-// time limit, with what went wrong said plainly (the usual set-up mistakes in
-// the words of ServiceTrouble).
+// and does it read images? It asks for a streamed reply, as the caption
+// requests to the user's own service do, and says whether the service
+// streams) and its model list. Neither carries the user's photos nor counts
+// against the daily allowance. Each finishes within the time limit, with what
+// went wrong said plainly (the usual set-up mistakes in the words of
+// ServiceTrouble).
 class ServiceProbe : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
         qint64 elapsedMs = 0; // ok: request to reply
         int httpStatus = 0;   // failure with an HTTP answer
         QString message;      // failure: what went wrong, in full (the service's words included)
+        bool streams = false; // ok: the reply came as a stream of events
     };
     using Completion = std::function<void(const Outcome &)>;
     using ModelsCompletion = std::function<void(const QStringList &models, const QString &error)>;
@@ -55,8 +58,10 @@ public:
 
 private:
     struct Exchange;
+    // `eventStream`: the reply came as text/event-stream.
     void send(const QUrl &url, const QByteArray &key, const QByteArray *body,
-              std::function<void(int status, const QByteArray &reply, const QString &networkError)> done);
+              std::function<void(int status, const QByteArray &reply, const QString &networkError, bool eventStream)>
+                  done);
 
     QNetworkAccessManager &m_network;
     int m_timeoutMs = DefaultTimeoutMs;

@@ -45,23 +45,105 @@ void GenerateResultView::showResults(const ResponseData &reply, const QStringLis
     m_fittedFor.clear();
     for (int page = 0; page < m_captionEdits.size(); ++page)
         m_fittedFor << (m_captionEdits.edit(page).isNull() ? QString() : fittedFor.value(page));
+    setFitting(-1, QString());
+    showAltTexts(altTexts);
+    Q_EMIT shownCaptionsChanged();
+    setCurrentPage(0);
+    m_pages.reset(captions());
+    Q_EMIT captionsChanged();
+    if (pageCount() > 0)
+        Q_EMIT scrollToPage(0, false);
+    m_previousOffset = 0;
+    refreshButtons();
+    setWriting(false);
+    Q_EMIT pageCounterChanged();
+}
+
+void GenerateResultView::showAltTexts(const ResultAltTexts &altTexts)
+{
     m_altAsked = altTexts.asked;
     m_photoSources = altTexts.asked ? altTexts.photoSources : QStringList();
     QStringList descriptions = altTexts.asked ? altTexts.texts : QStringList();
     while (descriptions.size() < m_photoSources.size())
         descriptions << QString();
     m_altEdits.reset(descriptions, altTexts.asked ? altTexts.edits : QStringList());
-    setFitting(-1, QString());
     setAltPage(-1);
     Q_EMIT altTextsChanged();
     Q_EMIT shownAltTextsChanged();
-    Q_EMIT shownCaptionsChanged();
-    setCurrentPage(0);
+}
+
+void GenerateResultView::startWriting(const ResponseData &soFar)
+{
+    showResults(soFar);
+    setWriting(true);
+}
+
+void GenerateResultView::captionsArrived(const ResponseData &soFar)
+{
+    const qsizetype shown = pageCount();
+    if (!m_responseData || soFar.data.size() < shown || soFar.data.mid(0, shown) != m_responseData->data) {
+        startWriting(soFar);
+        return;
+    }
+    appendPages(soFar.data.mid(shown));
+}
+
+void GenerateResultView::finishWriting(const ResponseData &reply)
+{
+    const qsizetype shown = pageCount();
+    if (m_responseData && reply.data.size() >= shown && reply.data.mid(0, shown) == m_responseData->data) {
+        appendPages(reply.data.mid(shown));
+    } else {
+        QStringList edits;
+        QStringList fittedFor;
+        for (qsizetype i = 0; i < reply.data.size(); ++i) {
+            const bool kept = reply.data[i].describe == captionAt(int(i));
+            edits << (kept ? editAt(int(i)) : QString());
+            fittedFor << (kept ? fittedForAt(int(i)) : QString());
+        }
+        const int page = m_currentPage;
+        showResults(reply, edits, {}, fittedFor);
+        if (page > 0 && page < pageCount()) {
+            setCurrentPage(page);
+            Q_EMIT scrollToPage(page, false);
+            refreshButtons();
+        }
+    }
+    setWriting(false);
+}
+
+void GenerateResultView::appendPages(const QList<DescriptionItem> &more)
+{
+    if (more.isEmpty())
+        return;
+    QStringList texts;
+    for (const DescriptionItem &item : more) {
+        m_responseData->data.append(item);
+        texts << item.describe;
+        m_fittedFor << QString();
+    }
+    m_captionEdits.append(texts);
+    m_pages.append(texts);
     Q_EMIT captionsChanged();
-    if (pageCount() > 0)
-        Q_EMIT scrollToPage(0, false);
-    m_previousOffset = 0;
+    Q_EMIT shownCaptionsChanged();
+    Q_EMIT pageCounterChanged();
     refreshButtons();
+}
+
+void GenerateResultView::setWriting(bool writing)
+{
+    if (m_writing == writing)
+        return;
+    m_writing = writing;
+    Q_EMIT writingChanged();
+    Q_EMIT pageCounterChanged();
+}
+
+QString GenerateResultView::pageCounter() const
+{
+    if (!m_writing || pageCount() == 0)
+        return QString();
+    return QStringLiteral("%1 of %2…").arg(m_currentPage + 1).arg(pageCount());
 }
 
 QString GenerateResultView::fittedForAt(int page) const
@@ -248,6 +330,7 @@ void GenerateResultView::setCurrentPage(int page)
         return;
     m_currentPage = page;
     Q_EMIT currentPageChanged();
+    Q_EMIT pageCounterChanged();
 }
 
 void GenerateResultView::refreshButtons()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/Generation/ChatWire.h"
+#include "Views/Home/CaptionPages.h"
 #include "Views/Home/PageEdits.h"
 
 #include <QObject>
@@ -58,6 +59,13 @@ class GenerateResultView : public QObject
     /// The caption page being rewritten and for which network; -1 / empty: none.
     Q_PROPERTY(int fittingPage READ fittingPage NOTIFY fittingChanged)
     Q_PROPERTY(QString fittingNetwork READ fittingNetwork NOTIFY fittingChanged)
+    /// The pages for the view (CaptionPages: role "caption"); pages that
+    /// arrive while a reply is written are added, the others stay.
+    Q_PROPERTY(QObject *pages READ pagesObject CONSTANT)
+    /// Captions are still being written: more pages are on their way.
+    Q_PROPERTY(bool writing READ writing NOTIFY writingChanged)
+    /// While writing, the page in sight of those so far: "2 of 5…"; else empty.
+    Q_PROPERTY(QString pageCounter READ pageCounter NOTIFY pageCounterChanged)
 public:
     // Badges for the networks the user chose; without `networks`, the
     // bundled table's default ones.
@@ -76,6 +84,22 @@ public:
     // history has them.
     void showResults(const ResponseData &reply, const QStringList &edits = {}, const ResultAltTexts &altTexts = {},
                      const QStringList &fittedFor = {});
+
+    // A reply being written: its first captions start the pages again (as
+    // showResults); those that follow are added after them, the page in sight
+    // and the edits staying. A list that does not go on from the pages shown
+    // (the text so far was the model's thinking) replaces them.
+    void startWriting(const ResponseData &soFar);
+    void captionsArrived(const ResponseData &soFar);
+    // The reply is over: these are its captions (mostly the pages already
+    // shown; where they differ, edits of pages that kept their caption stay).
+    void finishWriting(const ResponseData &reply);
+    // The photos' descriptions of the results shown (those of a written
+    // reply come with its end).
+    void showAltTexts(const ResultAltTexts &altTexts);
+    [[nodiscard]] bool writing() const { return m_writing; }
+    [[nodiscard]] QString pageCounter() const;
+    [[nodiscard]] CaptionPages &pages() { return m_pages; }
 
     [[nodiscard]] QStringList shownCaptions() const { return m_captionEdits.shownAll(); }
     [[nodiscard]] QVariantList editedPages() const { return m_captionEdits.editedFlags(); }
@@ -152,6 +176,8 @@ Q_SIGNALS:
     void shownAltTextsChanged();
     void altPageChanged();
     void fittingChanged();
+    void writingChanged();
+    void pageCounterChanged();
     // A page's edit is settled (typing ended, reverted, or a rewrite applied): time to save it.
     void editCommitted(int page);
     void altEditCommitted(int photo);
@@ -163,6 +189,10 @@ Q_SIGNALS:
     void scrollToPage(int page, bool animated);
 
 private:
+    [[nodiscard]] QObject *pagesObject() { return &m_pages; }
+    void setWriting(bool writing);
+    // Pages added after those there are.
+    void appendPages(const QList<DescriptionItem> &more);
     void step(int delta);
     void setCurrentPage(int page);
     void setAltPage(int photo);
@@ -180,6 +210,8 @@ private:
     bool m_fitAvailable = false;
     int m_fittingPage = -1;
     QString m_fittingNetwork;
+    CaptionPages m_pages;
+    bool m_writing = false;
     int m_currentPage = 0;
     qreal m_previousOffset = 0;
     bool m_nextEnabled = true;

@@ -101,6 +101,21 @@ Item {
         onTapped: root.model.backTapped()
     }
 
+    // While the captions are still being written: the page in sight of
+    // those so far, "2 of 5…", between the buttons.
+    AppText {
+        id: pageCounter
+        objectName: "pageCounter"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: closeButton.verticalCenter
+        visible: text.length > 0
+        text: root.model.pageCounter
+        size: 15
+        weight: Theme.medium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     Item {
         id: contentView
         objectName: "contentView"
@@ -122,14 +137,16 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             flickDeceleration: 4000
             maximumFlickVelocity: 6000
-            model: root.model.captions
+            // Rows, not a list value: pages that arrive while the reply is
+            // written are added without the others being made again.
+            model: root.model.pages
             delegate: ResultCollectionCell {
                 required property int index
-                required property string modelData
+                required property string caption
                 width: resultCollectionView.width
                 height: resultCollectionView.height
                 // The edit when there is one; the page stays while the user types.
-                textResult: root.model.shownCaptions[index] ?? modelData
+                textResult: root.model.shownCaptions[index] ?? caption
                 edited: root.model.editedPages[index] === true
                 badges: {
                     root.model.badgesRevision // counted again when the networks change

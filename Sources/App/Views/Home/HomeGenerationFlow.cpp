@@ -41,6 +41,7 @@ qint64 visibleLength(const QString &text)
 
 void HomeViewController::generateTapped()
 {
+    m_tapClock.start();
     throttled(m_generateThrottle, [this] { didTapGenerate(); });
 }
 
@@ -137,11 +138,20 @@ void HomeViewController::startGeneration(const GenerationRequest &request)
 {
     setFlow(m_loading, m_generateTouchesEnabled, true);
     m_pending = request;
+    m_stoppedByUser = false;
+    // A generation stopped for this one may still end: its end is not ours.
+    const quint64 run = ++m_generationRun;
     QPointer<HomeViewController> self(this);
-    m_call = viewModel.generateCaptions(request, [self](const Result<ResponseData> &result) {
-        if (self)
-            self->handleGenerationResult(result);
-    });
+    m_call = viewModel.generateCaptions(
+        request,
+        [self, run](const Result<ResponseData> &result) {
+            if (self && run == self->m_generationRun)
+                self->handleGenerationResult(result);
+        },
+        [self, run](const ResponseData &soFar) {
+            if (self && run == self->m_generationRun)
+                self->captionsArrived(soFar);
+        });
     if (m_call)
         connect(m_call, &ChatCall::busy, this, &HomeViewController::serviceBusy);
 }
@@ -191,7 +201,10 @@ void HomeViewController::clearBusy()
 
 void HomeViewController::regenerateTapped()
 {
+    m_tapClock.start();
     throttled(m_regenerateThrottle, [this] {
+        if (m_writing)
+            stopGeneration(true);
         if (!m_shown || m_loading || m_generating)
             return;
         const GenerationRequest request = *m_shown;
@@ -240,6 +253,12 @@ void HomeViewController::regenerateFromHistory(const HistoryEntry &entry)
 void HomeViewController::handleGenerationResult(const Result<ResponseData> &result)
 {
     clearBusy();
+    if (std::exchange(m_writing, false)) {
+        setFlow(m_loading, m_generateTouchesEnabled, false);
+        if (result.ok())
+            finishWriting(result.value());
+        return;
+    }
     if (!result.ok()) {
         setFlow(m_loading, m_generateTouchesEnabled, false);
         if (result.error() != GenerationErrors::cancelled()) // the user's own choice needs no word
@@ -257,6 +276,14 @@ void HomeViewController::handleGenerationResult(const Result<ResponseData> &resu
 }
 
 void HomeViewController::showResults(const ResponseData &data, const AltTexts &altTexts)
+{
+    m_resultView->showResults(data, {}, openResults(altTexts));
+    m_resultsVisible = true;
+    Q_EMIT resultsVisibleChanged();
+    reportOnScreen(m_resultView->pageCount());
+}
+
+ResultAltTexts HomeViewController::openResults(const AltTexts &altTexts)
 {
     // The strip's pictures as the photos were sent: kept while these results
     // are, whatever becomes of the photos in the form.
@@ -279,7 +306,5 @@ void HomeViewController::showResults(const ResponseData &data, const AltTexts &a
     if (m_shown)
         m_fitFlow->setOptions(m_shown->options);
     m_resultView->setFitAvailable(services.captionFitter().available());
-    m_resultView->showResults(data, {}, shown);
-    m_resultsVisible = true;
-    Q_EMIT resultsVisibleChanged();
+    return shown;
 }

@@ -7,6 +7,13 @@ import Quillora
 // the busy service's notice, the spinner.
 BaseScreen {
     id: root
+    // Escape closes the results (their reply stops if still being written),
+    // or stops the generation that runs; a caption being edited takes it first.
+    Keys.onEscapePressed: event => {
+        event.accepted = root.controller.resultsVisible || root.controller.generating
+        if (event.accepted)
+            root.controller.escapePressed()
+    }
     readonly property real k: Theme.k
     readonly property real headingGap: (controller.isTallScreen ? 25 : 10) * k
     // The floating button and the margin under it.
@@ -250,7 +257,9 @@ BaseScreen {
             onCloseTapped: root.controller.closeResultsTapped()
             onCopyTapped: (page) => root.controller.copyCaption(page)
             onCopyAltTapped: (photo) => root.controller.copyAltText(photo)
-            busy: root.controller.loading || root.controller.generating
+            // While its captions are being written, Regenerate takes touches (it stops them first).
+            busy: root.controller.loading
+                  || (root.controller.generating && !root.controller.genarateResultView.writing)
             onRegenerateTapped: root.controller.regenerateTapped()
 
             Toast { id: copiedToast; anchors.centerIn: parent }
@@ -378,5 +387,10 @@ BaseScreen {
         function onLengthMenuRequested() { lengthMenu.open() }
         function onRatingShown() { ratingEntrance.restart() }
         function onToastRequested(message) { copiedToast.show(message) }
+        // Keys (Escape) go to the results while they are up.
+        function onResultsVisibleChanged() {
+            if (root.controller.resultsVisible)
+                genarateResultView.forceActiveFocus()
+        }
     }
 }

@@ -364,10 +364,20 @@ void HomeViewController::languageRowTapped()
 void HomeViewController::closeResultsTapped()
 {
     throttled(m_closeThrottle, [this] {
+        if (m_generating)
+            stopGeneration(false); // what arrived stays, saved with the edits made so far
         m_resultView->commitPending();
         m_resultsVisible = false;
         Q_EMIT resultsVisibleChanged();
     });
+}
+
+void HomeViewController::escapePressed()
+{
+    if (m_resultsVisible)
+        closeResultsTapped();
+    else if (m_generating)
+        stopGeneration(false);
 }
 
 void HomeViewController::settingTapped()
@@ -386,6 +396,8 @@ void HomeViewController::copyCaption(int page)
     Q_EMIT toastRequested(QStringLiteral("Copied"));
     if (m_shownHistoryId)
         services.history().markCopied(*m_shownHistoryId, page);
+    else if (m_writing)
+        m_copiedWhileWriting << page; // the history has it when the reply ends
 }
 
 void HomeViewController::saveEdit(int page)

@@ -8,6 +8,7 @@
 #include "Services/Generation/HomeViewModel.h"
 
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QUuid>
 #include <memory>
@@ -17,6 +18,7 @@ class AddPhotoView;
 class ChatCall;
 class GenerateResultView;
 class ResultFitFlow;
+struct ResultAltTexts;
 class Throttle;
 class UserDefaultService;
 
@@ -89,7 +91,12 @@ public:
     // Gives up on the generation that waits for a busy service: back to the
     // form, without a message.
     Q_INVOKABLE void cancelGenerationTapped();
+    // Closing the results while their captions are still being written stops
+    // the reply there (what arrived is kept, counted and saved).
     Q_INVOKABLE void closeResultsTapped();
+    // Escape: closes the results (as their close button), or stops the
+    // generation that is running.
+    Q_INVOKABLE void escapePressed();
     Q_INVOKABLE void settingTapped();
     Q_INVOKABLE void ratingBackdropTapped();
     Q_INVOKABLE void ratingNoThanksTapped();
@@ -99,6 +106,7 @@ public:
     Q_INVOKABLE void copyAltText(int photo);
     // The results' "Regenerate": the shown generation again (same photos,
     // context and options) through the whole flow, new captions from page 0.
+    // While the shown captions are still being written, their reply stops first.
     Q_INVOKABLE void regenerateTapped();
     Q_INVOKABLE void historyTapped();
     // Files dropped on the window and the pasteboard's pictures are added as
@@ -111,6 +119,8 @@ public:
     void startGeneration();
     void startGeneration(const GenerationRequest &request);
     void handleGenerationResult(const Result<ResponseData> &result);
+    // A streamed reply's captions so far: the first opens the results.
+    void captionsArrived(const ResponseData &soFar);
 
     // The row text for a chooser value: the value, or "Auto" when there is none.
     static QString displayValue(const QString &value);
@@ -131,6 +141,10 @@ Q_SIGNALS:
     // The card has just been made visible: the view plays its entrance.
     void ratingShown();
     void toastRequested(const QString &message);
+    // The frame that shows `pages` caption pages is on screen, this long after
+    // the tap that asked for them (for benchmarks; with QUILLORA_REPORT_CAPTIONS
+    // set, a line on stderr says the same).
+    void captionsOnScreen(int pages, double msSinceTap);
 
 protected:
     void setupViews() override;
@@ -169,6 +183,16 @@ private:
     void saveEdit(int page);
     void saveAltEdit(int photo);
     void showResults(const ResponseData &data, const AltTexts &altTexts = {});
+    // What results of the generation shown need before they open (the photo
+    // strip's pictures, the rewrites' options): their descriptions as shown.
+    ResultAltTexts openResults(const AltTexts &altTexts);
+    // Stops the running generation; `forAnother`: a new one replaces it, so
+    // nothing of its end reaches the screen.
+    void stopGeneration(bool forAnother);
+    // The results of a reply that was written while shown: its end, and what
+    // the user did with the pages meanwhile, into the history.
+    void finishWriting(const ResponseData &captions);
+    void reportOnScreen(int pages);
     void showRatingCard();
     void hideRatingCardLater();
     void throttled(std::unique_ptr<Throttle> &throttle, std::function<void()> action);
@@ -226,6 +250,11 @@ private:
     quint64 m_busyRun = 0; // ends the countdown ticks of a wait that is over
     std::optional<GenerationRequest> m_shown;   // what the shown captions were made from
     std::optional<qint64> m_shownHistoryId;
+    quint64 m_generationRun = 0;  // the generation whose captions and end this screen takes
+    bool m_writing = false;       // its captions are on screen while still being written
+    bool m_stoppedByUser = false; // it was stopped (close, Escape)
+    QList<int> m_copiedWhileWriting; // pages copied before the history had them
+    QElapsedTimer m_tapClock;     // since the tap that asked for the captions
 
     std::unique_ptr<Throttle> m_emojiThrottle, m_hashtagThrottle, m_lengthThrottle,
         m_toneThrottle, m_audienceThrottle, m_languageThrottle, m_generateThrottle, m_closeThrottle,

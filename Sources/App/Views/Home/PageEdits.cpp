@@ -11,6 +11,13 @@ void PageEdits::reset(const QStringList &originals, const QStringList &edits)
         m_edits << (i < edits.size() && edits[i] != originals[i] ? edits[i] : QString());
 }
 
+void PageEdits::append(const QStringList &originals)
+{
+    m_originals += originals;
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        m_edits << QString();
+}
+
 QString PageEdits::shown(int page) const
 {
     const QString edited = edit(page);

@@ -13,6 +13,8 @@ class PageEdits
 public:
     // `edits` holds an edit per page (a null string: none), as the history has them.
     void reset(const QStringList &originals, const QStringList &edits = {});
+    // More pages after those there are, as received.
+    void append(const QStringList &originals);
 
     [[nodiscard]] int size() const { return int(m_originals.size()); }
     [[nodiscard]] QString original(int page) const { return m_originals.value(page); }
