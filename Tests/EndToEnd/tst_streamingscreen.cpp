@@ -71,9 +71,11 @@ private Q_SLOTS:
         m_app->dropPhotos(1);
         const QString payload = ChatReply::captionPayload(Five);
         ChatReply reply = ChatReply::stream(ChatReply::contentEvents(payload, 6), 0, 15);
-        // A long pause in the middle of the third caption.
+        // A long pause in the middle of the third caption: long enough for
+        // the checks below on a loaded machine (with 4 s, the third caption
+        // could arrive before the screenshot).
         const qsizetype third = payload.indexOf(Five[2]) + Five[2].size() / 2;
-        reply.pieces[int(third / 6) + 1].delayMs = 4000;
+        reply.pieces[int(third / 6) + 1].delayMs = 8000;
         m_chat.enqueue(reply);
         m_app->settle();
         QSignalSpy drawn(home(), &HomeViewController::captionsOnScreen);
@@ -94,7 +96,7 @@ private Q_SLOTS:
         m_app->shoot(QStringLiteral("streaming-writing"));
         QCOMPARE(home()->resultView().pageCount(), 2); // still in the pause
 
-        QTRY_VERIFY_WITH_TIMEOUT(!home()->generating(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home()->generating(), 15000);
         QCOMPARE(home()->resultView().captions(), Five);
         QCOMPARE(home()->resultView().currentPage(), 0);
         QTRY_COMPARE(counterText(), QString());
