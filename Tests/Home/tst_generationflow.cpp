@@ -401,7 +401,10 @@ private Q_SLOTS:
     {
         openStreaming();
         const QStringList five{"One", "Two", "Three", "Four", "Five"};
-        ChatReply reply = ChatReply::stream(ChatReply::contentEvents(ChatReply::captionPayload(five), 4));
+        // The photo's description after the captions: it is read with the reply's end.
+        QString payload = ChatReply::captionPayload(five);
+        payload.insert(payload.size() - 1, QStringLiteral(R"(,"alt":["A teal square"])"));
+        ChatReply reply = ChatReply::stream(ChatReply::contentEvents(payload, 4));
         reply.pieces[13].delayMs = 800; // "One" and "Two" are whole after 13 events
         m_server.enqueue(reply);
         ConsoleSpy quiet;
@@ -412,6 +415,7 @@ private Q_SLOTS:
         QTRY_COMPARE(results.captions(), (QStringList{"One", "Two"}));
         QVERIFY(m_home->generating());
         QVERIFY(results.writing());
+        QVERIFY(!results.altTextAsked());
         QCOMPARE(results.pageCounter(), QStringLiteral("1 of 2…"));
         QVERIFY(results.nextEnabled());
         QSignalSpy resets(&results.pages(), &QAbstractItemModel::modelReset);
@@ -433,6 +437,13 @@ private Q_SLOTS:
         QVERIFY(!inserted.isEmpty());
         QVERIFY(!results.writing());
         QCOMPARE(results.pageCounter(), QString());
+        QVERIFY(results.altTextAsked());
+        QCOMPARE(results.shownAltTexts(), QStringList{QStringLiteral("A teal square")});
+        QCOMPARE(results.photoSources().size(), 1);
+        QCOMPARE(results.fittedForNames(), QStringList(5, QString())); // one per page, added ones too
+        results.setEditedText(4, QStringLiteral("Five, edited")); // a page that was added takes edits
+        results.revert(4);
+        QCOMPARE(results.shownCaptionAt(4), QStringLiteral("Five"));
         QVERIFY(m_app->platform.alerts.isEmpty());
         QCOMPARE(m_app->store().dailyUsage.get().count, 1);
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 4);
@@ -443,6 +454,8 @@ private Q_SLOTS:
         QCOMPARE(saved.captions.size(), 5);
         QVERIFY(saved.captions[0].copied);
         QCOMPARE(saved.captions[1].shown(), QStringLiteral("Two, edited"));
+        QVERIFY(saved.altTextAsked);
+        QCOMPARE(saved.photos[0].altText, QStringLiteral("A teal square"));
     }
 
     // Cut after two captions: the two stay on screen, the reason is told, the
