@@ -386,6 +386,63 @@ private Q_SLOTS:
         QCOMPARE(read.captions, QStringList{"Yes"});
     }
 
+    // Streams as three servers write them, their framing and members kept:
+    // OpenAI (a role chunk with "" content and a refusal of null, an empty
+    // delta with the finish, the usage chunk of "include_usage" with no
+    // choices), llama.cpp's server (content null on the role chunk, usage and
+    // timings on the last one, a "<think>" block of a reasoning model in the
+    // content) and vLLM (reasoning_content deltas, a stop_reason). Each read
+    // whole and cut at every byte.
+    void chunksOfRealServers_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        const QStringList captions{QStringLiteral("Salt in the air"), QStringLiteral("Golden hour \u2600")};
+        const QString payload = ChatReply::captionPayload(captions);
+        const auto line = [](const QByteArray &json) { return "data: " + json + "\n\n"; };
+        const auto contentChunks = [&](const QString &text, const QByteArray &before, const QByteArray &after) {
+            QByteArray out;
+            for (qsizetype at = 0; at < text.size(); at += 5) {
+                const QByteArray piece = QJsonDocument(QJsonArray{text.mid(at, 5)}).toJson(QJsonDocument::Compact);
+                out += line(before + piece.mid(1, piece.size() - 2) + after);
+            }
+            return out;
+        };
+        const QByteArray openAiHead = R"({"id":"chatcmpl-B9MHDbslfkBeAs8l4bebGdFOJ6PeG","object":"chat.completion.chunk","created":1741570283,"model":"gpt-4o-2024-08-06","service_tier":"default","system_fingerprint":"fp_fc9f1d7035","choices":[{"index":0,"delta":)";
+        QTest::newRow("OpenAI")
+            << line(openAiHead + R"({"role":"assistant","content":"","refusal":null},"logprobs":null,"finish_reason":null}],"usage":null})")
+                   + contentChunks(payload, openAiHead + R"({"content":)", R"(},"logprobs":null,"finish_reason":null}],"usage":null})")
+                   + line(openAiHead + R"({},"logprobs":null,"finish_reason":"stop"}],"usage":null})")
+                   + line(R"({"id":"chatcmpl-B9MHDbslfkBeAs8l4bebGdFOJ6PeG","object":"chat.completion.chunk","created":1741570283,"model":"gpt-4o-2024-08-06","choices":[],"usage":{"prompt_tokens":1117,"completion_tokens":46,"total_tokens":1163}})")
+                   + "data: [DONE]\n\n";
+        const QByteArray llamaTail = R"(}],"created":1741570283,"id":"chatcmpl-xu0TsW8cQGrFNZ3ry8MQTbc2zsLO8NwT","model":"gpt-3.5-turbo","system_fingerprint":"b4835-7841fc72","object":"chat.completion.chunk"})";
+        QTest::newRow("llama.cpp, a reasoning model")
+            << line(R"({"choices":[{"finish_reason":null,"index":0,"delta":{"role":"assistant","content":null})" + llamaTail)
+                   + contentChunks("<think>\nThe photo shows a beach. {\"data\":[]} is the shape.\n</think>\n\n" + payload,
+                                   R"({"choices":[{"finish_reason":null,"index":0,"delta":{"content":)", "}" + llamaTail)
+                   + line(R"({"choices":[{"finish_reason":"stop","index":0,"delta":{}}],"created":1741570283,"id":"chatcmpl-xu0TsW8cQGrFNZ3ry8MQTbc2zsLO8NwT","model":"gpt-3.5-turbo","system_fingerprint":"b4835-7841fc72","object":"chat.completion.chunk","usage":{"completion_tokens":83,"prompt_tokens":780,"total_tokens":863},"timings":{"prompt_n":780,"prompt_ms":1503.2,"predicted_n":83,"predicted_ms":2071.9,"predicted_per_second":40.06}})")
+                   + "data: [DONE]\n\n";
+        const QByteArray vllmHead = R"({"id":"chatcmpl-2c1f0d3b9c7e4c6f","object":"chat.completion.chunk","created":1741570283,"model":"Qwen/Qwen2.5-VL-7B-Instruct","choices":[{"index":0,"delta":)";
+        QTest::newRow("vLLM, reasoning deltas")
+            << line(vllmHead + R"({"role":"assistant","content":""},"logprobs":null,"finish_reason":null}]})")
+                   + contentChunks(QStringLiteral("Two captions, JSON: {\"data\":[...]}"), vllmHead + R"({"reasoning_content":)",
+                                   R"(},"logprobs":null,"finish_reason":null}]})")
+                   + contentChunks(payload, vllmHead + R"({"content":)", R"(},"logprobs":null,"finish_reason":null}]})")
+                   + line(vllmHead + R"({"content":""},"logprobs":null,"finish_reason":"stop","stop_reason":null}]})")
+                   + "data: [DONE]\n\n";
+    }
+
+    void chunksOfRealServers()
+    {
+        QFETCH(QByteArray, wire);
+        const QStringList captions{QStringLiteral("Salt in the air"), QStringLiteral("Golden hour \u2600")};
+        for (const QList<QByteArray> &pieces : {QList<QByteArray>{wire}, bytewise(wire)}) {
+            const Read read = readPieces(pieces);
+            QCOMPARE(read.captions, captions);
+            QVERIFY2(read.result && read.result->ok(), qPrintable(errorOf(read)));
+            QCOMPARE(ResponseData::decodeContent(read.result->value().text).value().data.size(), 2);
+        }
+    }
+
     // A model whose template opened the block for it: the text before the
     // lone </think> was thinking, drafts included; the answer after it streams.
     void loneCloseStartsAgain()
