@@ -12,6 +12,9 @@ build_pkgs=(
   g++ cmake ninja-build ccache pkg-config gzip
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-svg-dev qt6-5compat-dev
+  # The app's texts in the user's language: lupdate and lrelease (and the
+  # CMake package that runs lrelease), Python for the pseudo-locale and checks.
+  qt6-l10n-tools qt6-tools-dev python3
   # Photos scaled down are decoded by libjpeg-turbo directly.
   libjpeg62-turbo-dev
   "${run_pkgs[@]}"

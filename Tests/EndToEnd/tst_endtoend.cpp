@@ -57,6 +57,13 @@ class TestEndToEnd : public QObject
         ScreenItems::tap(m_delegate->window(), target, at);
     }
 
+    // The run with LANGUAGE=de sees the app in German: the texts it checks are
+    // the translation's, as a German user reads them.
+    static QString shown(const char *english, const char *german)
+    {
+        return QString::fromUtf8(qEnvironmentVariable("LANGUAGE").startsWith(QLatin1String("de")) ? german : english);
+    }
+
     // The accessible name of a network's length badge on the page in sight.
     static QString visibleBadge(QQuickItem *list, const QString &network)
     {
@@ -171,7 +178,7 @@ private Q_SLOTS:
             click(addTile);
             QTRY_COMPARE(screen->addPhotoView().photoCount(), i);
         }
-        QCOMPARE(item("addPhotoTitle")->property("text").toString(), QStringLiteral("Add photos (2/5)"));
+        QCOMPARE(item("addPhotoTitle")->property("text").toString(), shown("Add photos (2/5)", "Fotos hinzufügen (2/5)"));
 
         // A context, typed.
         click(item("textView"));
@@ -202,7 +209,7 @@ private Q_SLOTS:
         shoot(QStringLiteral("home-results"));
         // Every network's badge on the first page says the caption fits.
         for (const char *network : {"x", "threads", "bluesky", "instagram", "tiktok", "linkedin"})
-            QVERIFY2(visibleBadge(item("resultCollectionView"), QString::fromLatin1(network)).endsWith(QStringLiteral(": fits")),
+            QVERIFY2(visibleBadge(item("resultCollectionView"), QString::fromLatin1(network)).endsWith(shown(": fits", ": passt")),
                      network);
 
         // Page next and back, then copy the second caption.
@@ -215,8 +222,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 2);
         QTest::qWait(400); // the page scroll ends
         // The long third caption is too long for X and fits the others.
-        QTRY_VERIFY(visibleBadge(list, QStringLiteral("x")).contains(QStringLiteral("characters too long")));
-        QCOMPARE(visibleBadge(list, QStringLiteral("instagram")), QStringLiteral("Instagram: fits"));
+        QTRY_VERIFY(visibleBadge(list, QStringLiteral("x")).contains(shown("characters too long", "Zeichen zu lang")));
+        QCOMPARE(visibleBadge(list, QStringLiteral("instagram")), shown("Instagram: fits", "Instagram: passt"));
         shoot(QStringLiteral("home-results-too-long-for-x"));
         click(item("backButton"));
         QTRY_COMPARE(screen->property("genarateResultView").value<QObject *>()->property("currentPage").toInt(), 1);

@@ -8,6 +8,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/DesktopRun.h"
 #include "Support/LayoutAudit.h"
+#include "Support/TextAudit.h"
 #include "Support/LocalChatServer.h"
 #include "Support/ScreenItems.h"
 #include "Support/SntpResponder.h"
@@ -118,6 +119,13 @@ class TestWindowSizes : public QObject
         const LayoutAudit::Report report = LayoutAudit::audit(window(), root, columnArea());
         QVERIFY2(report.checked.size() >= 2, qPrintable(scene + QStringLiteral(": hardly a control found: ") + report.checked.join(", ")));
         QVERIFY2(report.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(report.problems.join("\n  "))));
+        // In the pseudo-locale every text of the app's own is longer than
+        // English and accented: none may be cut off or run into another.
+        if (qEnvironmentVariable("LANGUAGE") == QLatin1String("en_XA")) {
+            const TextAudit::Report texts = TextAudit::audit(window(), root, &TextAudit::isPseudo);
+            QVERIFY2(texts.checked >= 1, qPrintable(scene + QStringLiteral(": no text of the pseudo-locale shown")));
+            QVERIFY2(texts.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(texts.problems.join("\n  "))));
+        }
     }
 
     // The screen on top fills the column: at most the widest phone, centred.
@@ -300,6 +308,9 @@ private Q_SLOTS:
         // At another pixel ratio the design size, the minimum and a capped column are enough.
         if (qGuiApp->devicePixelRatio() != 1.0)
             sizes = {QSize(393, 852), QSize(360, 560), QSize(960, 1000)};
+        // The runs in other languages take one size (QUILLORA_TEST_WINDOW=393x852).
+        if (const QStringList only = qEnvironmentVariable("QUILLORA_TEST_WINDOW").split(QLatin1Char('x')); only.size() == 2)
+            sizes = {QSize(only[0].toInt(), only[1].toInt())};
         for (const QSize size : std::as_const(sizes))
             QTest::addRow("%dx%d", size.width(), size.height()) << size;
     }

@@ -1,4 +1,5 @@
 #include "App/AppDelegate.h"
+#include "Bases/UiLanguage.h"
 
 #include "App/WindowKeeper.h"
 #include "Bases/NavigationController.h"
@@ -31,6 +32,9 @@ AppDelegate::AppDelegate(AppServices &services, Options options, QObject *parent
     , m_services(services)
     , m_options(options)
 {
+    // The texts of every screen in the desktop's language, before the first screen is made.
+    if (auto *app = QCoreApplication::instance())
+        UiLanguage::install(*app);
     Platform &platform = m_services.platform();
     connect(&platform, &Platform::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
     connect(&platform, &Platform::didEnterBackground, this, &AppDelegate::applicationDidEnterBackground);

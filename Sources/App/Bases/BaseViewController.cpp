@@ -127,11 +127,11 @@ void BaseViewController::dismiss(bool animated)
 
 void BaseViewController::showAlert(const QString &title, const QString &message)
 {
-    m_platform.presentAlert(Alert{title, message, QStringLiteral("Yes"), Alert::ButtonStyle::Default});
+    m_platform.presentAlert(Alert{title, message, tr("Yes"), Alert::ButtonStyle::Default});
 }
 
 void BaseViewController::showNotification(const QString &message)
 {
     m_platform.presentAlert(
-        Alert{QStringLiteral("Notification"), message, QStringLiteral("Yes"), Alert::ButtonStyle::Cancel});
+        Alert{tr("Notification"), message, tr("Yes"), Alert::ButtonStyle::Cancel});
 }

@@ -293,8 +293,8 @@ void DesktopPlatform::browsePhotos()
         return;
     if (!PhotoFileDialog::isAvailable()) {
         cancelPhotoPick();
-        presentAlert(Alert{QStringLiteral("Browsing files is off"),
-                           QStringLiteral("This build of Quillora cannot show the file dialog."), QStringLiteral("OK")});
+        presentAlert(Alert{tr("Browsing files is off"),
+                           tr("This build of Quillora cannot show the file dialog."), tr("OK")});
         return;
     }
     QWindow *parent = nullptr;
@@ -319,7 +319,7 @@ void DesktopPlatform::presentStoreProduct(const QString &productId, ErrorComplet
         if (opened)
             completion(std::nullopt);
         else
-            completion(QStringLiteral("No software centre can open %1").arg(link.toString()));
+            completion(tr("No software centre can open %1").arg(link.toString()));
     });
 }
 

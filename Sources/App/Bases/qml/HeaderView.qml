@@ -33,7 +33,7 @@ Item {
         anchors.rightMargin: 24 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Button
-        Accessible.name: "History"
+        Accessible.name: qsTr("History")
         Accessible.onPressAction: header.historyTapped()
         AssetImage { anchors.fill: parent; name: "icon_history" }
         MouseArea {
@@ -53,7 +53,7 @@ Item {
         anchors.rightMargin: 26 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Button
-        Accessible.name: "Settings"
+        Accessible.name: qsTr("Settings")
         Accessible.onPressAction: header.settingTapped()
         AssetImage { anchors.fill: parent; name: "icon_setting" }
         MouseArea {

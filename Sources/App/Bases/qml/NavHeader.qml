@@ -26,12 +26,15 @@ Item {
     AppText {
         id: titleHeaderLabel
         objectName: "titleHeaderLabel"
+        // A longer title (other languages) is set smaller before it is cut.
         width: 200 * Theme.k
         height: 40 * Theme.k
         anchors.centerIn: parent
         size: 20
         weight: Theme.bold
         horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 14
         elide: Text.ElideRight
     }
 

@@ -51,7 +51,7 @@ BottomSheet {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70 * Theme.k
-        title: "Photos"
+        title: qsTr("Photos")
         symbol: "photo.on.rectangle"
     }
 
@@ -80,7 +80,7 @@ BottomSheet {
             anchors.right: parent.right
             anchors.rightMargin: 16 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
-            title: "Browse\u2026"
+            title: qsTr("Browse\u2026")
             symbol: "folder"
             onTapped: sheet.browse()
         }
@@ -108,7 +108,7 @@ BottomSheet {
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: cellHeight * 2
         Accessible.role: Accessible.List
-        Accessible.name: "Photos"
+        Accessible.name: qsTr("Photos")
         Keys.onReturnPressed: sheet.pick(currentIndex)
         Keys.onEnterPressed: sheet.pick(currentIndex)
         Keys.onSpacePressed: sheet.pick(currentIndex)
@@ -191,7 +191,7 @@ BottomSheet {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "No photos in your Pictures folder yet."
+            text: qsTr("No photos in your Pictures folder yet.")
             size: 16
             weight: Theme.medium
         }
@@ -199,14 +199,14 @@ BottomSheet {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "Choose photos from another folder with Browse\u2026"
+            text: qsTr("Choose photos from another folder with Browse\u2026")
             color: Theme.textSecondary
             size: 14
         }
         SheetButton {
             objectName: "emptyBrowseButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            title: "Browse\u2026"
+            title: qsTr("Browse\u2026")
             symbol: "folder"
             onTapped: sheet.browse()
         }

@@ -23,7 +23,7 @@ BottomSheet {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70 * Theme.k
-        title: "Share"
+        title: qsTr("Share")
         symbol: "square.and.arrow.up"
     }
     AppText {
@@ -47,7 +47,7 @@ BottomSheet {
         spacing: 16 * Theme.k
         SheetButton {
             objectName: "copyLinkButton"
-            title: sheet.copied ? "Copied" : "Copy link"
+            title: sheet.copied ? qsTr("Copied") : qsTr("Copy link")
             symbol: "doc.text"
             focus: true
             onTapped: {
@@ -57,7 +57,7 @@ BottomSheet {
         }
         SheetButton {
             objectName: "mailLinkButton"
-            title: "E-mail"
+            title: qsTr("E-mail")
             symbol: "envelope"
             onTapped: {
                 sheet.platform.openMailWithBody(sheet.text)

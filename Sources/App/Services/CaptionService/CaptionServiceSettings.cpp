@@ -52,9 +52,9 @@ QString CaptionServiceSettings::endpointProblem(const QString &text)
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.isRelative() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return QStringLiteral("Enter an address starting with http:// or https://");
+        return tr("Enter an address starting with http:// or https://");
     if (url.host().isEmpty())
-        return QStringLiteral("The address has no server name");
+        return tr("The address has no server name");
     return {};
 }
 
@@ -133,7 +133,7 @@ void CaptionServiceSettings::setKey(const QString &key, Done done)
     const QString origin = ServiceRequest::origin(QUrl(endpoint()));
     if (origin.isEmpty()) {
         ++m_keyGeneration;
-        m_keyProblem = QStringLiteral("Enter the service's address first: a key is kept for one address.");
+        m_keyProblem = tr("Enter the service's address first: a key is kept for one address.");
         Q_EMIT changed();
         if (done)
             done(false, m_keyProblem);

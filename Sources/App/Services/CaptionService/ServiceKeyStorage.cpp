@@ -106,9 +106,9 @@ QString ServiceKeyStorage::removalProblem(const QString &keyringError, const QSt
 {
     return sentences(
         {keyringError.isEmpty() ? QString()
-                                : QStringLiteral("The key could not be removed from the keyring (%1).").arg(keyringError),
+                                : tr("The key could not be removed from the keyring (%1).").arg(keyringError),
          fileError.isEmpty() ? QString()
-                             : QStringLiteral("The key could not be removed from its file (%1).").arg(fileError)});
+                             : tr("The key could not be removed from its file (%1).").arg(fileError)});
 }
 
 void ServiceKeyStorage::load(const QString &legacyOrigin, LoadDone done)
@@ -141,13 +141,13 @@ void ServiceKeyStorage::loadRecorded(const ServiceKeyModel &recorded, const Load
     if (place == Place::None)
         return finish({}, {});
     if (!store)
-        return finish({}, QStringLiteral("The key was kept in a keyring this build cannot reach."));
+        return finish({}, tr("The key was kept in a keyring this build cannot reach."));
     store->read(KeyName, [place, finish](const SecretStore::Answer &answer) {
         if (answer.ok)
             return finish(answer.value, {});
         finish({}, place == Place::Keyring
-                       ? QStringLiteral("The keyring did not give the key (%1).").arg(answer.error)
-                       : QStringLiteral("The key's file could not be read (%1).").arg(answer.error));
+                       ? tr("The keyring did not give the key (%1).").arg(answer.error)
+                       : tr("The key's file could not be read (%1).").arg(answer.error));
     });
 }
 
@@ -230,7 +230,7 @@ void ServiceKeyStorage::saveToFile(const QString &key, const QString &origin, co
                 const QString why =
                     keyringError.isEmpty()
                         ? QString()
-                        : QStringLiteral("The keyring could not keep the key (%1): it is kept in a file only you can read.")
+                        : tr("The keyring could not keep the key (%1): it is kept in a file only you can read.")
                               .arg(keyringError);
                 done(Place::File, sentences({why, problem}));
                 next();
@@ -245,7 +245,7 @@ void ServiceKeyStorage::saveToFile(const QString &key, const QString &origin, co
         self->removeStale([keyringError, reasons, done, next](const QString &removeError, const QString &fileError) {
             const QString problem = removalProblem(removeError == keyringError ? QString() : removeError, fileError);
             done(Place::None,
-                 sentences({QStringLiteral("The key could not be saved (%1). It is used until Quillora quits.").arg(reasons),
+                 sentences({tr("The key could not be saved (%1). It is used until Quillora quits.").arg(reasons),
                             problem}));
             next();
         });

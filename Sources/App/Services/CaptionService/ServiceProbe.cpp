@@ -23,18 +23,18 @@ QString networkMessage(QNetworkReply::NetworkError error, const QUrl &url, const
 {
     switch (error) {
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Server not found: %1").arg(url.host());
+        return ServiceProbe::tr("Server not found: %1").arg(url.host());
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("Connection refused by %1").arg(url.authority());
+        return ServiceProbe::tr("Connection refused by %1").arg(url.authority());
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("The server closed the connection");
+        return ServiceProbe::tr("The server closed the connection");
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("Secure connection failed: %1").arg(fallback);
+        return ServiceProbe::tr("Secure connection failed: %1").arg(fallback);
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("No answer in time");
+        return ServiceProbe::tr("No answer in time");
     default:
         return fallback;
     }
@@ -91,13 +91,13 @@ QString ServiceProbe::serviceMessage(const QByteArray &body)
 QString ServiceProbe::describe(const Outcome &outcome)
 {
     if (outcome.ok && outcome.streams)
-        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms; it streams its replies, so "
-                              "captions show as they are written")
+        return tr("Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so "
+                  "captions show as they are written")
             .arg(outcome.model)
             .arg(outcome.elapsedMs);
     if (outcome.ok)
-        return QStringLiteral("Connected: %1 answered a request with a photo in %2 ms; it sends whole replies (no "
-                              "streaming), so captions show when all are written")
+        return tr("Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no "
+                  "streaming), so captions show when all are written")
             .arg(outcome.model)
             .arg(outcome.elapsedMs);
     return outcome.message;
@@ -151,7 +151,7 @@ void ServiceProbe::send(const QUrl &url, const QByteArray &key, const QByteArray
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = reply->read(MaxReplyBytes);
         if (*timedOut)
-            return done(0, {}, QStringLiteral("No answer within %1 s").arg(seconds), false);
+            return done(0, {}, tr("No answer within %1 s").arg(seconds), false);
         if (const QUrl target = ServiceRequest::refusedRedirect(*reply); !target.isEmpty())
             return done(0, {}, ServiceRequest::refusedRedirectMessage(target), false);
         if (status == 0)
@@ -169,7 +169,7 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
     const QUrl url = absoluteUrl(endpoint);
     if (url.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [completion] { completion(Outcome{false, {}, 0, 0, QStringLiteral("No service address")}); },
+            this, [completion] { completion(Outcome{false, {}, 0, 0, tr("No service address")}); },
             Qt::QueuedConnection);
         return;
     }
@@ -208,9 +208,9 @@ void ServiceProbe::testConnection(const QString &endpoint, const QString &model,
                  outcome.model = read.value().model.isEmpty() ? model : read.value().model;
                  outcome.elapsedMs = clock->elapsed();
              } else if (read.error().domain == GenerationErrors::decoding(QString()).domain) {
-                 outcome.message = QStringLiteral("The service answered, but not with a chat reply");
+                 outcome.message = tr("The service answered, but not with a chat reply");
              } else if (read.error() == GenerationErrors::noData()) {
-                 outcome.message = QStringLiteral("The service answered with no reply");
+                 outcome.message = tr("The service answered with no reply");
              } else {
                  outcome.message = read.error().description; // its error, or a refusal
              }
@@ -223,7 +223,7 @@ void ServiceProbe::loadModels(const QString &endpoint, const QString &key, Model
     const QUrl url = modelsUrl(endpoint);
     if (url.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [completion] { completion({}, QStringLiteral("No service address")); }, Qt::QueuedConnection);
+            this, [completion] { completion({}, tr("No service address")); }, Qt::QueuedConnection);
         return;
     }
     send(url, key.toUtf8(), nullptr,
@@ -245,6 +245,6 @@ void ServiceProbe::loadModels(const QString &endpoint, const QString &key, Model
              models.removeAll(QString());
              models.removeDuplicates();
              models.sort(Qt::CaseInsensitive);
-             completion(models, models.isEmpty() ? QStringLiteral("The service lists no models") : QString());
+             completion(models, models.isEmpty() ? tr("The service lists no models") : QString());
          });
 }

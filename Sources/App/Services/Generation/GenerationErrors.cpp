@@ -3,18 +3,19 @@
 #include "Services/Generation/ServiceRequest.h"
 #include "Services/Generation/ServiceTrouble.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 Error GenerationErrors::encoding(const QString &detail)
 {
     return Error{QStringLiteral("EncodingError"), 4866,
-                 QStringLiteral("The data couldn’t be written because it isn’t in the correct format: %1").arg(detail)};
+                 QCoreApplication::translate("GenerationErrors", "The data couldn’t be written because it isn’t in the correct format: %1").arg(detail)};
 }
 
 Error GenerationErrors::decoding(const QString &detail)
 {
     return Error{QStringLiteral("DecodingError"), 4864,
-                 QStringLiteral("The data couldn’t be read because it isn’t in the correct format: %1").arg(detail)};
+                 QCoreApplication::translate("GenerationErrors", "The data couldn’t be read because it isn’t in the correct format: %1").arg(detail)};
 }
 
 QString GenerationErrors::networkDomain()
@@ -43,42 +44,44 @@ Error GenerationErrors::refusedRedirect(const QUrl &target)
 Error GenerationErrors::replyLost()
 {
     return Error{networkDomain(), int(QNetworkReply::OperationCanceledError),
-                 QStringLiteral("The request was cancelled before its reply arrived")};
+                 QCoreApplication::translate("GenerationErrors", "The request was cancelled before its reply arrived")};
 }
 
 Error GenerationErrors::invalidEndpoint()
 {
-    return Error::app(QStringLiteral("The service address is not an absolute URL"));
+    return Error::app(QCoreApplication::translate("GenerationErrors", "The service address is not an absolute URL"));
 }
 
 Error GenerationErrors::replyTooLarge(qint64 limit)
 {
-    return Error::app(QStringLiteral("The service's reply is larger than %1 bytes").arg(limit));
+    return Error::app(QCoreApplication::translate("GenerationErrors", "The service's reply is larger than %1 bytes").arg(limit));
 }
 
 Error GenerationErrors::replyTooLong(qint64 limitMs)
 {
-    return Error::app(QStringLiteral("The service was still writing its reply after %1 s").arg(limitMs / 1000));
+    return Error::app(QCoreApplication::translate("GenerationErrors", "The service was still writing its reply after %1 s").arg(limitMs / 1000));
 }
 
 Error GenerationErrors::silence(qint64 limitMs)
 {
     return Error{networkDomain(), int(QNetworkReply::OperationCanceledError),
-                 QStringLiteral("The service sent nothing for %1 s").arg(double(limitMs) / 1000.0)};
+                 QCoreApplication::translate("GenerationErrors", "The service sent nothing for %1 s").arg(double(limitMs) / 1000.0)};
 }
 
 Error GenerationErrors::streamCut()
 {
     return Error{networkDomain(), int(QNetworkReply::RemoteHostClosedError),
-                 QStringLiteral("The service's reply stopped before its end")};
+                 QCoreApplication::translate("GenerationErrors", "The service's reply stopped before its end")};
 }
 
 Error GenerationErrors::endedEarly(qsizetype captions, const Error &reason)
 {
     const QString words = captions == 1
-                              ? QStringLiteral("The reply stopped after 1 caption: %1").arg(reason.description)
-                              : QStringLiteral("The reply stopped after %1 captions: %2")
-                                    .arg(QString::number(captions), reason.description);
+                              ? QCoreApplication::translate("GenerationErrors", "The reply stopped after 1 caption: %1")
+                                    .arg(reason.description)
+                              : QCoreApplication::translate("GenerationErrors", "The reply stopped after %n captions: %1",
+                                                            nullptr, int(captions))
+                                    .arg(reason.description);
     return Error{reason.domain, reason.code, words};
 }
 
@@ -96,7 +99,7 @@ Error GenerationErrors::httpStatus(int status, const QString &serviceMessage)
 
 Error GenerationErrors::noData()
 {
-    return Error::app(QStringLiteral("No data"));
+    return Error::app(QCoreApplication::translate("GenerationErrors", "No data"));
 }
 
 QString GenerationErrors::serviceDomain()
@@ -110,8 +113,8 @@ Error GenerationErrors::service(int status, const QString &serviceMessage, const
     Error error = refused ? httpStatus(status, serviceMessage)
                           : Error{serviceDomain(), status,
                                   serviceMessage.isEmpty()
-                                      ? QStringLiteral("The service reported an error")
-                                      : QStringLiteral("The service reported an error: %1").arg(serviceMessage)};
+                                      ? QCoreApplication::translate("GenerationErrors", "The service reported an error")
+                                      : QCoreApplication::translate("GenerationErrors", "The service reported an error: %1").arg(serviceMessage)};
     // A usual set-up mistake is said plainly, the service's own words beside it.
     const QString plainly = ServiceTrouble::explain(status, serviceMessage, model);
     if (plainly.isEmpty())
@@ -132,21 +135,21 @@ QString GenerationErrors::replyDomain()
 
 Error GenerationErrors::refusal(const QString &text)
 {
-    return Error{replyDomain(), 1, QStringLiteral("The service refused: %1").arg(text)};
+    return Error{replyDomain(), 1, QCoreApplication::translate("GenerationErrors", "The service refused: %1").arg(text)};
 }
 
 Error GenerationErrors::cutOff()
 {
     return Error{replyDomain(), 2,
-                 QStringLiteral("The reply was cut off before the captions were complete (the model's output limit)")};
+                 QCoreApplication::translate("GenerationErrors", "The reply was cut off before the captions were complete (the model's output limit)")};
 }
 
 Error GenerationErrors::noCaptions()
 {
-    return Error{replyDomain(), 3, QStringLiteral("The service answered without captions")};
+    return Error{replyDomain(), 3, QCoreApplication::translate("GenerationErrors", "The service answered without captions")};
 }
 
 Error GenerationErrors::cancelled()
 {
-    return Error::app(QStringLiteral("The generation was cancelled"));
+    return Error::app(QCoreApplication::translate("GenerationErrors", "The generation was cancelled"));
 }

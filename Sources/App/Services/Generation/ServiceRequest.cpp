@@ -2,6 +2,7 @@
 
 #include "Services/App/AppRouter.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -60,7 +61,7 @@ QUrl refusedRedirect(const QNetworkReply &reply)
 
 QString refusedRedirectMessage(const QUrl &target)
 {
-    return QStringLiteral("The service redirected to %1; enter that address as the endpoint")
+    return QCoreApplication::translate("ServiceRequest", "The service redirected to %1; enter that address as the endpoint")
         .arg(target.toString(QUrl::RemoveUserInfo));
 }
 

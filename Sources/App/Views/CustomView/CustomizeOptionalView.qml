@@ -10,7 +10,7 @@ Rectangle {
     property string title
     property bool isSwitch: false
     property bool switchOn: false
-    property string value: "Off"
+    property string value: qsTr("Off")
     property alias switchOption: switchOption
     property alias autoLabel: autoLabel
     property alias nameOptionLabel: nameOptionLabel
@@ -18,7 +18,8 @@ Rectangle {
     signal tapped()
     signal switchToggled(bool on)
 
-    readonly property bool isLanguage: title === "Language"
+    // The language row has an image of its own instead of the symbol.
+    readonly property bool isLanguage: symbol === "translate"
     color: Theme.panel
     radius: 15 * Theme.k
 

@@ -47,7 +47,7 @@ Item {
         AppText {
             id: titleLabel
             objectName: "titleLabel"
-            text: "Generate Caption"
+            text: qsTr("Generate Caption")
             size: 20
             weight: Theme.bold
             anchors.right: parent.right

@@ -22,7 +22,7 @@ Rectangle {
     AppText {
         id: thankLabel
         objectName: "thankLabel"
-        text: "Help Us Grow"
+        text: qsTr("Help Us Grow")
         color: Theme.cardText
         size: 20
         weight: Theme.bold
@@ -41,7 +41,7 @@ Rectangle {
     AppText {
         id: desLabel
         objectName: "desLabel"
-        text: "Show your love by giving us\na review on the Appstore"
+        text: qsTr("Show your love by giving us\na review on the Appstore")
         color: Theme.cardText
         size: 14
         weight: Theme.medium
@@ -54,7 +54,7 @@ Rectangle {
     PrimaryButton {
         id: confirmButton
         objectName: "confirmButton"
-        title: "OK, sure"
+        title: qsTr("OK, sure")
         fontSize: 16
         cornerRadius: 25
         fontWeight: Theme.bold
@@ -76,7 +76,7 @@ Rectangle {
         AppText {
             id: noThanksLabel
             anchors.centerIn: parent
-            text: "No, thanks"
+            text: qsTr("No, thanks")
             size: 14
             color: Theme.mutedGrey
             font.underline: true

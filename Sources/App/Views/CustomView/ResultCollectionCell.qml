@@ -149,7 +149,7 @@ BaseCollectionViewCell {
                 visible: !cell.editingActive
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: "Tap to edit"
+                Accessible.description: qsTr("Tap to edit")
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.IBeamCursor
@@ -195,7 +195,7 @@ BaseCollectionViewCell {
         PillButton {
             id: doneButton
             objectName: "doneEditingButton"
-            title: "Done"
+            title: qsTr("Done")
             visible: cell.editing
             anchors.right: parent.right
             anchors.rightMargin: 30 * Theme.k
@@ -205,7 +205,7 @@ BaseCollectionViewCell {
         PillButton {
             id: revertButton
             objectName: "revertButton"
-            title: "Revert"
+            title: qsTr("Revert")
             visible: cell.edited && !cell.editing
             anchors.right: parent.right
             anchors.rightMargin: 30 * Theme.k
@@ -282,7 +282,7 @@ BaseCollectionViewCell {
         PrimaryButton {
             id: copyTextButton
             objectName: "copyTextButton"
-            title: "COPY"
+            title: qsTr("COPY")
             fontSize: 20
             fontWeight: Theme.bold
             cornerRadius: 20

@@ -13,7 +13,7 @@ PrimaryButton {
     shadowOffsetY: 4
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: "Save"
+    Accessible.name: qsTr("Save")
     Accessible.onPressAction: button.tapped()
     Keys.onReturnPressed: button.tapped()
     Keys.onEnterPressed: button.tapped()
@@ -29,7 +29,7 @@ PrimaryButton {
             anchors.verticalCenter: parent.verticalCenter
         }
         AppText {
-            text: "Save"
+            text: qsTr("Save")
             size: 20
             weight: Theme.bold
             anchors.verticalCenter: parent.verticalCenter

@@ -114,11 +114,13 @@ QString HistoryListModel::timeText(const QDateTime &time, const QDateTime &now)
     const QDate today = now.toLocalTime().date();
     const QString clock = local.toString(QStringLiteral("HH:mm"));
     if (day == today)
-        return QStringLiteral("Today, ") + clock;
+        return tr("Today, %1").arg(clock);
     if (day == today.addDays(-1))
-        return QStringLiteral("Yesterday, ") + clock;
-    const QLocale english(QLocale::English);
+        return tr("Yesterday, %1").arg(clock);
+    // Month names in the language the texts are shown in; each translation
+    // orders day, month and year its own way.
+    const QLocale locale;
     if (day.year() == today.year())
-        return english.toString(day, QStringLiteral("d MMM")) + QStringLiteral(", ") + clock;
-    return english.toString(day, QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + clock;
+        return tr("%1, %2").arg(locale.toString(day, tr("d MMM", "date in this year")), clock);
+    return tr("%1, %2").arg(locale.toString(day, tr("d MMM yyyy", "date in another year")), clock);
 }

@@ -31,7 +31,7 @@ BaseScreen {
             anchors.left: parent.left
             anchors.right: parent.right
             height: 60 * root.k
-            title: "History"
+            title: qsTr("History")
             onBackTapped: root.controller.backTapped()
 
             AppText {
@@ -40,13 +40,13 @@ BaseScreen {
                 anchors.right: parent.right
                 anchors.rightMargin: 20 * root.k
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Clear"
+                text: qsTr("Clear")
                 size: 15
                 weight: Theme.medium
                 color: Theme.red
                 visible: historyList.count > 0 || root.controller.query.length > 0
                 Accessible.role: Accessible.Button
-                Accessible.name: "Clear history"
+                Accessible.name: qsTr("Clear history")
                 Accessible.onPressAction: root.controller.clearTapped()
                 MouseArea {
                     anchors.centerIn: parent
@@ -81,13 +81,13 @@ BaseScreen {
                 font.pixelSize: 15
                 leftPadding: 14
                 rightPadding: 14
-                placeholderText: "Search captions"
+                placeholderText: qsTr("Search captions")
                 placeholderTextColor: Theme.textSecondary
                 selectionColor: Theme.primary
                 selectByMouse: true
                 background: null
                 focus: true
-                Accessible.name: "Search captions"
+                Accessible.name: qsTr("Search captions")
                 onTextChanged: searchDelay.restart()
                 Keys.onReturnPressed: { searchDelay.stop(); root.controller.query = text }
                 Keys.onDownPressed: historyList.forceActiveFocus()
@@ -187,7 +187,7 @@ BaseScreen {
                     width: 20 * root.k
                     height: 20 * root.k
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Delete " + row.firstCaption + ", " + row.timeText
+                    Accessible.name: qsTr("Delete %1, %2").arg(row.firstCaption).arg(row.timeText)
                     Accessible.onPressAction: root.controller.deleteTapped(row.index)
                     AssetImage { anchors.fill: parent; name: "icon_trash" }
                     MouseArea {
@@ -233,9 +233,9 @@ BaseScreen {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             visible: historyList.count === 0
-            text: !root.controller.available ? "The history could not be opened."
-                  : root.controller.query.length > 0 ? "Nothing found."
-                  : "Captions you generate are kept here."
+            text: !root.controller.available ? qsTr("The history could not be opened.")
+                  : root.controller.query.length > 0 ? qsTr("Nothing found.")
+                  : qsTr("Captions you generate are kept here.")
             size: 15
             color: Theme.textSecondary
         }
@@ -308,7 +308,7 @@ BaseScreen {
                 AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: "Clear history?"
+                    text: qsTr("Clear history?")
                     size: 18
                     weight: Theme.bold
                 }
@@ -316,7 +316,7 @@ BaseScreen {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: "Every saved caption will be removed from this device."
+                    text: qsTr("Every saved caption will be removed from this device.")
                     size: 14
                     color: Theme.textSecondary
                 }
@@ -326,16 +326,16 @@ BaseScreen {
                     Button {
                         id: cancelButton
                         objectName: "cancelClearButton"
-                        text: "Cancel"
-                        Accessible.name: "Cancel"
+                        text: qsTr("Cancel")
+                        Accessible.name: qsTr("Cancel")
                         onClicked: root.controller.cancelClearTapped()
                         Keys.onReturnPressed: root.controller.cancelClearTapped()
                     }
                     Button {
                         id: confirmButton
                         objectName: "confirmClearButton"
-                        text: "Clear"
-                        Accessible.name: "Clear"
+                        text: qsTr("Clear")
+                        Accessible.name: qsTr("Clear")
                         onClicked: root.controller.confirmClearTapped()
                         Keys.onReturnPressed: root.controller.confirmClearTapped()
                     }

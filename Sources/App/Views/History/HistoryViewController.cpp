@@ -136,7 +136,7 @@ void HistoryViewController::copyCaption(int page)
         return;
     services.platform().setClipboardText(m_resultView->shownCaptionAt(page));
     m_store.markCopied(m_opened->id, page);
-    Q_EMIT toastRequested(QStringLiteral("Copied"));
+    Q_EMIT toastRequested(tr("Copied"));
 }
 
 void HistoryViewController::saveEdit(int page)

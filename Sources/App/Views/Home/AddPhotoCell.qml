@@ -33,7 +33,7 @@ BaseCollectionViewCell {
     AppText {
         id: titleLabel
         objectName: "addPhotoLabel"
-        text: "Add"
+        text: qsTr("Add")
         size: 14
         weight: Theme.medium
         x: iconImageView.x + iconImageView.width + cell.gap

@@ -138,6 +138,6 @@ void AddPhotoView::refresh()
     beginResetModel();
     m_showsAddTile = m_tiles.size() != limit;
     endResetModel();
-    m_title = QStringLiteral("Add photos (%1/%2)").arg(m_tiles.size()).arg(limit);
+    m_title = tr("Add photos (%1/%2)").arg(m_tiles.size()).arg(limit);
     Q_EMIT titleChanged();
 }

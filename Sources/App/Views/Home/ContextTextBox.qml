@@ -15,6 +15,21 @@ Rectangle {
 
     function endEditing() { textView.focus = false }
 
+    // The placeholder wraps onto the box's second line in longer languages
+    // (the style's own draws one elided line).
+    Text {
+        id: placeholder
+        objectName: "contextPlaceholder"
+        x: textView.leftPadding
+        y: textView.topPadding
+        width: box.width - textView.leftPadding - textView.rightPadding
+        text: qsTr("e.g. first date anniversary in London")
+        color: Theme.textSecondary
+        font: textView.font
+        wrapMode: Text.Wrap
+        visible: textView.length === 0 && textView.preeditText.length === 0
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -35,8 +50,6 @@ Rectangle {
             bottomPadding: 5
             leftPadding: 15
             rightPadding: 15
-            placeholderText: "e.g. first date anniversary in London"
-            placeholderTextColor: Theme.textSecondary
             selectionColor: Theme.primary
             background: null
             Keys.onReturnPressed: (event) => { event.accepted = true; box.endEditing() }

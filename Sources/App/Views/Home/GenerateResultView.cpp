@@ -362,24 +362,24 @@ std::pair<QString, QString> badgeTexts(const CaptionLength::Fit &fit)
 {
     const QString name = fit.network.name;
     if (fit.fits())
-        return {QStringLiteral("\u2713"), QStringLiteral("%1: fits").arg(name)};
+        return {QStringLiteral("\u2713"), GenerateResultView::tr("%1: fits").arg(name)};
     if (fit.overflow() > 0)
         return {QStringLiteral("+%1").arg(fit.overflow()),
-                QStringLiteral("%1: %2 characters too long").arg(name).arg(fit.overflow())};
+                GenerateResultView::tr("%1: %Ln characters too long", nullptr, int(fit.overflow())).arg(name)};
     if (fit.overBytes() > 0)
         return {QStringLiteral("+%1 B").arg(fit.overBytes()),
-                QStringLiteral("%1: %2 bytes too long").arg(name).arg(fit.overBytes())};
+                GenerateResultView::tr("%1: %Ln bytes too long", nullptr, int(fit.overBytes())).arg(name)};
     if (fit.extraHashtags() > 0)
         return {QStringLiteral("+%1 #").arg(fit.extraHashtags()),
-                QStringLiteral("%1: %2 hashtags too many").arg(name).arg(fit.extraHashtags())};
+                GenerateResultView::tr("%1: %Ln hashtags too many", nullptr, int(fit.extraHashtags())).arg(name)};
     if (fit.extraLinks() > 0)
-        return {QStringLiteral("+%1 links").arg(fit.extraLinks()),
-                QStringLiteral("%1: %2 links too many").arg(name).arg(fit.extraLinks())};
+        return {GenerateResultView::tr("+%1 links").arg(fit.extraLinks()),
+                GenerateResultView::tr("%1: %Ln links too many", nullptr, int(fit.extraLinks())).arg(name)};
     QStringList shown;
     for (const QChar c : fit.forbiddenFound)
         shown << QString(c);
     return {shown.join(QLatin1Char(' ')),
-            QStringLiteral("%1: %2 not allowed").arg(name, shown.join(QStringLiteral(" and ")))};
+            GenerateResultView::tr("%1: %2 not allowed").arg(name, shown.join(GenerateResultView::tr(" and ")))};
 }
 
 

@@ -52,7 +52,7 @@ Item {
         image: "icon_close"
         x: 20 * Theme.k
         y: 5 * Theme.k
-        accessibleName: "Close"
+        accessibleName: qsTr("Close")
         onTapped: root.closeTapped()
     }
     RoundButton {
@@ -64,7 +64,7 @@ Item {
         y: 5 * Theme.k
         visible: root.regenerateAvailable
         acceptsTouches: !root.busy
-        accessibleName: "Regenerate"
+        accessibleName: qsTr("Regenerate")
         onTapped: root.regenerateTapped()
         RotationAnimator {
             target: regenerateButton.symbol
@@ -85,7 +85,7 @@ Item {
         y: 5 * Theme.k
         visible: root.model.altPage < 0
         acceptsTouches: root.model.nextEnabled
-        accessibleName: "Next caption"
+        accessibleName: qsTr("Next caption")
         onTapped: root.model.nextTapped()
     }
     RoundButton {
@@ -97,7 +97,7 @@ Item {
         y: 5 * Theme.k
         visible: root.model.altPage < 0
         acceptsTouches: root.model.backEnabled
-        accessibleName: "Previous caption"
+        accessibleName: qsTr("Previous caption")
         onTapped: root.model.backTapped()
     }
 

@@ -75,8 +75,8 @@ void HomeViewController::didTapGenerate()
     if (m_addPhotoView->tileCount() == 0) {
         askForPhoto();
     } else if (visibleLength(m_contextText) > limit) {
-        showAlert(QStringLiteral("Notification"),
-                  QStringLiteral("Shorten your text to under %1 characters and try again.").arg(limit));
+        showAlert(tr("Notification"),
+                  tr("Shorten your text to under %1 characters and try again.").arg(limit));
     } else {
         checkAllowanceThen([this] { startWhenPhotosReady(); });
     }
@@ -102,7 +102,7 @@ void HomeViewController::checkAllowanceThen(std::function<void()> start)
                 const bool allowed = screen->viewModel.checkUsageLeft();
                 screen->setFlow(false, true, screen->m_generating);
                 if (!allowed) {
-                    screen->showNotification(QStringLiteral("Something went wrong, please try later!"));
+                    screen->showNotification(tr("Something went wrong, please try later!"));
                     return;
                 }
                 start();
@@ -113,8 +113,8 @@ void HomeViewController::checkAllowanceThen(std::function<void()> start)
 
 void HomeViewController::askForPhoto()
 {
-    showAlert(QStringLiteral("Notification"),
-              QStringLiteral("Please choose a photo, so let we know what to suggest captions for."));
+    showAlert(tr("Notification"),
+              tr("Please choose a photo, so let we know what to suggest captions for."));
 }
 
 void HomeViewController::startWhenPhotosReady()
@@ -176,7 +176,7 @@ void HomeViewController::showBusyCountdown()
         clearBusy();
         return;
     }
-    const QString message = QStringLiteral("The service is busy — trying again in %1 s").arg((left + 999) / 1000);
+    const QString message = tr("The service is busy — trying again in %1 s").arg((left + 999) / 1000);
     if (message != m_busyMessage) {
         m_busyMessage = message;
         Q_EMIT busyMessageChanged();
@@ -262,7 +262,7 @@ void HomeViewController::handleGenerationResult(const Result<ResponseData> &resu
     if (!result.ok()) {
         setFlow(m_loading, m_generateTouchesEnabled, false);
         if (result.error() != GenerationErrors::cancelled()) // the user's own choice needs no word
-            showAlert(QStringLiteral("Notification"), result.error().description);
+            showAlert(tr("Notification"), result.error().description);
         return;
     }
     Console::line(QStringLiteral("responseData ") + result.value().describe());

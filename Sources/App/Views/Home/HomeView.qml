@@ -72,8 +72,8 @@ BaseScreen {
                     height: 21 * root.k
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.NoWrap
-                    firstText: "Add detail"
-                    secondText: " (Optional)"
+                    firstText: qsTr("Add detail")
+                    secondText: qsTr(" (Optional)")
                     firstSize: 18
                     secondSize: 15
                     firstWeight: Theme.medium
@@ -98,7 +98,7 @@ BaseScreen {
                     width: parent.width - 40 * root.k
                     y: bgTextView.y + bgTextView.height + root.headingGap
                     height: 21 * root.k
-                    text: "Writing Options"
+                    text: qsTr("Writing Options")
                     size: 18
                     weight: Theme.medium
                 }
@@ -111,7 +111,7 @@ BaseScreen {
                     y: titleWritingOptions.y + titleWritingOptions.height + 10 * root.k
                     height: 44 * root.k
                     symbol: "face.smiling"
-                    title: "Emojis"
+                    title: qsTr("Emojis")
                     isSwitch: true
                     switchOn: root.controller.emojiOn
                     onSwitchToggled: (on) => root.controller.emojiSwitchChanged(on)
@@ -124,7 +124,7 @@ BaseScreen {
                     y: emojiCustomizeOptional.y + emojiCustomizeOptional.height + 10 * root.k
                     height: 44 * root.k
                     symbol: "number"
-                    title: "Hashtags"
+                    title: qsTr("Hashtags")
                     isSwitch: true
                     switchOn: root.controller.hashtagsOn
                     onSwitchToggled: (on) => root.controller.hashtagSwitchChanged(on)
@@ -137,7 +137,7 @@ BaseScreen {
                     y: hashtagsCustomizeOptional.y + hashtagsCustomizeOptional.height + 5 * root.k
                     height: 44 * root.k
                     symbol: "doc.text"
-                    title: "Length"
+                    title: qsTr("Length")
                     value: root.controller.lengthValue
                     onTapped: root.controller.lengthRowTapped()
 
@@ -181,7 +181,7 @@ BaseScreen {
                     y: lengthCustomizeOptional.y + lengthCustomizeOptional.height + 5 * root.k
                     height: 44 * root.k
                     symbol: "moon.stars"
-                    title: "Mood"
+                    title: qsTr("Mood")
                     value: root.controller.toneValue
                     onTapped: root.controller.toneRowTapped()
                 }
@@ -193,7 +193,7 @@ BaseScreen {
                     y: toneCustomizeOptional.y + toneCustomizeOptional.height + 5 * root.k
                     height: 44 * root.k
                     symbol: "person"
-                    title: "Audience"
+                    title: qsTr("Audience")
                     value: root.controller.audienceValue
                     onTapped: root.controller.audienceRowTapped()
                 }
@@ -205,7 +205,7 @@ BaseScreen {
                     y: targetAudienceCustomizeOptional.y + targetAudienceCustomizeOptional.height + 5 * root.k
                     height: 44 * root.k
                     symbol: "translate"
-                    title: "Language"
+                    title: qsTr("Language")
                     value: root.controller.languageValue
                     onTapped: root.controller.languageRowTapped()
                 }
@@ -328,7 +328,7 @@ BaseScreen {
             anchors.right: parent.right
             anchors.rightMargin: 10 * root.k
             anchors.verticalCenter: parent.verticalCenter
-            title: "Cancel"
+            title: qsTr("Cancel")
             outlined: true
             onTapped: root.controller.cancelGenerationTapped()
         }
@@ -368,7 +368,7 @@ BaseScreen {
             border.color: Theme.primary
             AppText {
                 anchors.centerIn: parent
-                text: "Drop photos to add them"
+                text: qsTr("Drop photos to add them")
                 size: 18
                 weight: Theme.medium
             }

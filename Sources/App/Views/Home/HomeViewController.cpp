@@ -73,7 +73,7 @@ QObject *HomeViewController::resultViewObject() const
 
 QString HomeViewController::displayValue(const QString &value)
 {
-    return value.isEmpty() ? QStringLiteral("Auto") : value;
+    return value.isEmpty() ? tr("Auto") : value;
 }
 
 void HomeViewController::setContextText(const QString &text)
@@ -393,7 +393,7 @@ void HomeViewController::copyCaption(int page)
 {
     // What the page shows: the user's edit when there is one.
     services.platform().setClipboardText(m_resultView->shownCaptionAt(page));
-    Q_EMIT toastRequested(QStringLiteral("Copied"));
+    Q_EMIT toastRequested(tr("Copied"));
     if (m_shownHistoryId)
         services.history().markCopied(*m_shownHistoryId, page);
     else if (m_writing)

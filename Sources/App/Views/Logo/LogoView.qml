@@ -13,7 +13,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 60 * root.k
-        title: "Change App Icon"
+        title: qsTr("Change App Icon")
         onBackTapped: root.controller.backTapped()
     }
 
@@ -47,7 +47,7 @@ BaseScreen {
                 width: logoCollectionView.side
                 height: logoCollectionView.side
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: "App icon " + (index + 1)
+                Accessible.name: qsTr("App icon %1").arg(index + 1)
                 Accessible.checked: root.controller.selectedIndex === index
                 Accessible.onPressAction: root.controller.itemTapped(index)
 
@@ -97,7 +97,7 @@ BaseScreen {
         anchors.bottomMargin: 30 * root.k
         width: 190 * root.k
         height: 60 * root.k
-        title: "Select"
+        title: qsTr("Select")
         fontSize: 20
         cornerRadius: 30
         fontWeight: Font.DemiBold
@@ -106,7 +106,7 @@ BaseScreen {
         shadowOffsetY: 5
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: "Select"
+        Accessible.name: qsTr("Select")
         Keys.onReturnPressed: root.controller.selectTapped()
         Keys.onSpacePressed: root.controller.selectTapped()
         onTapped: root.controller.selectTapped()

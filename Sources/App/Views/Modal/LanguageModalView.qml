@@ -15,7 +15,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70 * root.k
-        title: "Language"
+        title: qsTr("Language")
         symbol: "translate"
         iconWidth: 37
         iconHeight: 24
@@ -57,7 +57,7 @@ BaseScreen {
             text: root.controller.searchText
             onTextEdited: root.controller.searchText = text
             Accessible.role: Accessible.EditableText
-            Accessible.name: "Search"
+            Accessible.name: qsTr("Search")
             Keys.onDownPressed: languageTableView.moveHighlight(1)
             Keys.onUpPressed: languageTableView.moveHighlight(-1)
             Keys.onReturnPressed: languageTableView.chooseHighlighted()
@@ -66,7 +66,7 @@ BaseScreen {
             AppText {
                 anchors.fill: parent
                 visible: searchField.text.length === 0
-                text: "Search"
+                text: qsTr("Search")
                 color: Theme.textSecondary
                 size: 17
             }
@@ -81,7 +81,7 @@ BaseScreen {
             height: 18 * root.k
             visible: searchField.text.length > 0
             Accessible.role: Accessible.Button
-            Accessible.name: "Clear"
+            Accessible.name: qsTr("Clear")
             AssetImage {
                 anchors.fill: parent
                 name: "icon_clear"

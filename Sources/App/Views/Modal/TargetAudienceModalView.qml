@@ -16,7 +16,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70 * root.k
-        title: "Audience"
+        title: qsTr("Audience")
         symbol: "person"
         iconWidth: 23
         iconHeight: 24

@@ -17,7 +17,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 70 * root.k
-        title: "Mood"
+        title: qsTr("Mood")
         symbol: "moon.stars"
     }
 
@@ -39,7 +39,7 @@ BaseScreen {
             y: 20 * root.k
             width: parent.width - 32 * root.k
             height: 19 * root.k
-            text: "Mood"
+            text: qsTr("Mood")
             size: 16
             weight: Theme.bold
         }

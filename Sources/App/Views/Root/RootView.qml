@@ -36,7 +36,7 @@ BaseScreen {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         maximumLineCount: 2
-        firstText: "Welcome to"
+        firstText: qsTr("Welcome to")
         secondText: "\nQuillora"
         firstSize: 27
         secondSize: 32
@@ -53,7 +53,7 @@ BaseScreen {
         anchors.bottomMargin: 10 * Theme.k
         horizontalAlignment: Text.AlignHCenter
         maximumLineCount: 2
-        firstText: "Powered by"
+        firstText: qsTr("Powered by")
         secondText: "\nA.I."
         firstSize: 14
         secondSize: 16

@@ -26,7 +26,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 60 * root.k
-        title: "Caption service"
+        title: qsTr("Caption service")
         onBackTapped: root.controller.backTapped()
     }
 
@@ -49,7 +49,7 @@ BaseScreen {
             AppText {
                 objectName: "serviceNote"
                 width: parent.width
-                text: root.controller.serviceNote + " Any OpenAI-compatible chat service that reads images will do, on the web or on this computer."
+                text: root.controller.serviceNote + qsTr(" Any OpenAI-compatible chat service that reads images will do, on the web or on this computer.")
                 size: 14
                 wrapMode: Text.WordWrap
                 color: Theme.textSecondary
@@ -59,10 +59,10 @@ BaseScreen {
                 id: endpointField
                 objectName: "endpointField"
                 width: parent.width
-                label: "Endpoint"
+                label: qsTr("Endpoint")
                 placeholder: "https://api.example.com/v1/chat/completions"
                 note: root.controller.endpointError.length > 0 ? root.controller.endpointError
-                      : root.controller.insecureWarning ? "Plain http: your key and photos would travel unencrypted to this server." : ""
+                      : root.controller.insecureWarning ? qsTr("Plain http: your key and photos would travel unencrypted to this server.") : ""
                 noteKind: root.controller.endpointError.length > 0 ? 2 : root.controller.insecureWarning ? 1 : 0
                 input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                 onEdited: (text) => root.controller.endpointEdited(text)
@@ -76,8 +76,8 @@ BaseScreen {
                     id: modelField
                     objectName: "modelField"
                     width: parent.width
-                    label: "Model"
-                    placeholder: "The configured model"
+                    label: qsTr("Model")
+                    placeholder: qsTr("The configured model")
                     note: root.controller.modelsMessage
                     onEdited: (text) => root.controller.modelEdited(text)
                     onCommitted: root.controller.commitModel()
@@ -85,7 +85,7 @@ BaseScreen {
                 SheetButton {
                     id: loadModelsButton
                     objectName: "loadModelsButton"
-                    title: root.controller.loadingModels ? "Loading models…" : "Load models"
+                    title: root.controller.loadingModels ? qsTr("Loading models…") : qsTr("Load models")
                     symbol: "server.rack"
                     width: parent.width
                     enabled: !root.controller.loadingModels
@@ -106,7 +106,7 @@ BaseScreen {
                             radius: height / 2
                             color: modelField.text === modelData ? Theme.primary : Theme.panel
                             Accessible.role: Accessible.Button
-                            Accessible.name: "Use model " + modelData
+                            Accessible.name: qsTr("Use model %1").arg(modelData)
                             Accessible.onPressAction: root.controller.pickModel(modelData)
                             AppText {
                                 id: choiceText
@@ -124,7 +124,7 @@ BaseScreen {
                 id: keyField
                 objectName: "keyField"
                 width: parent.width
-                label: "API key"
+                label: qsTr("API key")
                 placeholder: "sk-…"
                 note: root.controller.keyNote
                 noteKind: root.controller.keyNoteIsWarning ? 1 : 0
@@ -142,7 +142,7 @@ BaseScreen {
                     width: 48 * root.k
                     height: 48 * root.k
                     checkable: true
-                    Accessible.name: checked ? "Hide the key" : "Show the key"
+                    Accessible.name: checked ? qsTr("Hide the key") : qsTr("Show the key")
                     contentItem: SymbolIcon { symbol: showKey.checked ? "eye.slash" : "eye"; iconSize: 20; tint: Theme.textSecondary }
                     background: null
                 }
@@ -168,14 +168,14 @@ BaseScreen {
                     SheetButton {
                         objectName: "keepKeyButton"
                         width: (parent.width - parent.spacing) / 2
-                        title: "Keep key"
+                        title: qsTr("Keep key")
                         symbol: "key"
                         onTapped: root.controller.keepKey()
                     }
                     SheetButton {
                         objectName: "clearKeyButton"
                         width: (parent.width - parent.spacing) / 2
-                        title: "Clear key"
+                        title: qsTr("Clear key")
                         symbol: "trash"
                         outlined: true
                         onTapped: root.controller.dropKey()
@@ -188,11 +188,11 @@ BaseScreen {
                 objectName: "testConnectionButton"
                 width: parent.width
                 height: 48 * root.k
-                title: root.controller.testing ? "Testing…" : "Test connection"
+                title: root.controller.testing ? qsTr("Testing…") : qsTr("Test connection")
                 fontSize: 17
                 cornerRadius: 14
                 enabled: !root.controller.testing
-                Accessible.name: "Test connection"
+                Accessible.name: qsTr("Test connection")
                 onTapped: { root.forceActiveFocus(); root.controller.testConnection() }
             }
 
@@ -221,7 +221,7 @@ BaseScreen {
             SheetButton {
                 objectName: "useAppServiceButton"
                 width: parent.width
-                title: "Use the app's service"
+                title: qsTr("Use the app's service")
                 symbol: "arrow.uturn.backward"
                 outlined: true
                 onTapped: root.controller.useAppService()

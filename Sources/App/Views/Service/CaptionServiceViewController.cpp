@@ -50,13 +50,13 @@ QString CaptionServiceViewController::keyNote() const
         return settings.keyProblem();
     switch (settings.keyPlace()) {
     case CaptionServiceSettings::KeyPlace::Keyring:
-        return QStringLiteral("The key is kept in your desktop's keyring.");
+        return tr("The key is kept in your desktop's keyring.");
     case CaptionServiceSettings::KeyPlace::File:
-        return QStringLiteral("No keyring answered: the key is kept in a file only you can read.");
+        return tr("No keyring answered: the key is kept in a file only you can read.");
     case CaptionServiceSettings::KeyPlace::None:
         break;
     }
-    return QStringLiteral("Leave empty for a local service without a key.");
+    return tr("Leave empty for a local service without a key.");
 }
 
 bool CaptionServiceViewController::keyNoteIsWarning() const
@@ -69,7 +69,7 @@ QString CaptionServiceViewController::keyQuestion() const
     const CaptionServiceSettings &settings = services.captionService();
     if (!settings.keyAwaitsDecision())
         return {};
-    return QStringLiteral("The key was entered for %1. Keep it for %2?")
+    return tr("The key was entered for %1. Keep it for %2?")
         .arg(settings.keyOrigin(), ServiceRequest::origin(QUrl(settings.endpoint())));
 }
 
@@ -79,10 +79,10 @@ QString CaptionServiceViewController::serviceNote() const
     // The daily allowance bounds the app's own service only: with an endpoint
     // of the user's, this is where the screens say so.
     if (!settings.endpoint().isEmpty())
-        return QStringLiteral("Captions are written by your own service: no daily limit, no network time needed.");
+        return tr("Captions are written by your own service: no daily limit, no network time needed.");
     const bool own = !settings.model().isEmpty() || !settings.key().isEmpty();
-    return own ? QStringLiteral("Captions are written by your own service.")
-               : QStringLiteral("Captions are written by the app's service.");
+    return own ? tr("Captions are written by your own service.")
+               : tr("Captions are written by the app's service.");
 }
 
 void CaptionServiceViewController::endpointEdited(const QString &text)
@@ -175,7 +175,7 @@ void CaptionServiceViewController::loadModels()
                                            self->m_models = models;
                                            // A server without the list leaves the field free.
                                            self->m_modelsMessage = error.isEmpty() ? QString()
-                                                                                   : QStringLiteral("No model list: ") + error;
+                                                                                   : tr("No model list: %1").arg(error);
                                            Q_EMIT self->stateChanged();
                                        });
 }
@@ -199,7 +199,7 @@ void CaptionServiceViewController::testConnection()
         return;
     }
     m_testState = Testing;
-    m_testResult = QStringLiteral("Testing…");
+    m_testResult = tr("Testing…");
     Q_EMIT stateChanged();
     const quint64 run = ++m_testRun;
     QPointer<CaptionServiceViewController> self(this);

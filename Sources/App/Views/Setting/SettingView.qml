@@ -13,7 +13,7 @@ BaseScreen {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 60 * root.k
-        title: "Settings"
+        title: qsTr("Settings")
         onBackTapped: root.controller.backTapped()
     }
 

@@ -69,19 +69,19 @@ QVariantList SettingViewController::items() const
                                {QStringLiteral("roundTop"), d.roundTop},
                                {QStringLiteral("roundBottom"), d.roundBottom}});
     };
-    header(QStringLiteral("APP"));
-    row(AppSection, 0, 1, QStringLiteral("icon_setting_star"), QStringLiteral("Change app icon"));
+    header(tr("APP"));
+    row(AppSection, 0, 1, QStringLiteral("icon_setting_star"), tr("Change app icon"));
     header(tr("CAPTIONS"));
     row(CaptionsSection, 0, 2, QStringLiteral("icon_setting_alt_text"), tr("Alt text"));
     row(CaptionsSection, 1, 2, QStringLiteral("icon_setting_networks"), tr("Networks"));
-    header(QStringLiteral("OUR APPS"));
+    header(tr("OUR APPS"));
     for (int i = 0; i < m_ourApps.size(); ++i)
         row(OurAppsSection, i, int(m_ourApps.size()), m_ourApps[i].thumb, m_ourApps[i].name);
-    header(QStringLiteral("ABOUT"));
+    header(tr("ABOUT"));
     for (int i = 0; i < m_abouts.size(); ++i)
         row(AboutSection, i, int(m_abouts.size()), m_abouts[i].icon, m_abouts[i].name);
-    header(QStringLiteral("SERVICE"));
-    row(ServiceSection, 0, 1, QStringLiteral("icon_setting_service"), QStringLiteral("Caption service"));
+    header(tr("SERVICE"));
+    row(ServiceSection, 0, 1, QStringLiteral("icon_setting_service"), tr("Caption service"));
     return out;
 }
 

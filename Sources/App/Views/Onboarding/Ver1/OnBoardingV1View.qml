@@ -30,7 +30,7 @@ BaseScreen {
     PrimaryButton {
         id: continueButton
         objectName: "continueButton"
-        title: "Continue"
+        title: qsTr("Continue")
         fontSize: 20
         cornerRadius: 20
         fontWeight: Theme.bold

@@ -24,7 +24,7 @@ BaseCollectionViewCell {
         anchors.right: parent.right
         y: Math.max(0, Math.min(520 * Theme.k, cell.textBottom - height))
         height: 75 * Theme.k
-        text: "Let’s AI generate\nyour captions!"
+        text: qsTr("Let’s AI generate\nyour captions!")
         size: 27
         horizontalAlignment: Text.AlignHCenter
         maximumLineCount: 2
