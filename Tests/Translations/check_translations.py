@@ -15,7 +15,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 # Plural forms per language, as Qt's lrelease counts them.
-PLURAL_FORMS = {"de": 2}
+PLURAL_FORMS = {"de": 2, "fr": 2, "es": 2, "pt_BR": 2, "ja": 1, "ar": 6}
 PLACEHOLDER = re.compile(r"%L?(\d+)|%L?n")
 
 
