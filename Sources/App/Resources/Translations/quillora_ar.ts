@@ -269,6 +269,46 @@
         <source> and </source>
         <translation> و</translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>أُعيدت كتابته لـ %1</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>النص البديل · الصورة %1 من %2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>لم يصل وصف لهذه الصورة. انقر لكتابة وصف أو أعد الإنشاء.</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>النص البديل</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>التعليقات</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>النص البديل، الصورة %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>مفقود</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>النص البديل: انقر على صورة</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>الأوصاف مفقودة</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>%1 من %2 أوصاف مفقودة</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -697,6 +737,29 @@ a review on the Appstore</source>
         <source>COPY</source>
         <translation>نسخ</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>ملاءمة لـ %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>لم تصل إعادة كتابة لـ %1: %2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>الأقرب من %1 محاولات: لا يزال زائدًا بـ %2 على %3</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>الأقرب من %1 محاولات لا يزال يخالف قاعدة من قواعد %2</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>حدث خطأ ما، يُرجى المحاولة لاحقًا!</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -868,6 +931,10 @@ a review on the Appstore</source>
     <message>
         <source>Caption service</source>
         <translation>خدمة التعليقات</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>النص البديل</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,46 @@
         <source> and </source>
         <translation> und </translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>Umgeschrieben für %1</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>Alternativtext · Foto %1 von %2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>Für dieses Foto kam keine Beschreibung zurück. Tippe, um eine zu schreiben, oder erstelle neu.</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Alternativtext</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Bildtexte</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>Alternativtext, Foto %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>Alternativtext: Tippe auf ein Foto</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>Beschreibungen fehlen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>%1 von %2 Beschreibungen fehlen</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -677,6 +717,29 @@ einer Bewertung im App Store</translation>
         <source>COPY</source>
         <translation>KOPIEREN</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>Für %1 anpassen</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>Keine Umschreibung für %1 zurückgekommen: %2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>Der beste von %1 Versuchen: immer noch %2 zu viel für %3</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>Auch der beste von %1 Versuchen verletzt eine Regel von %2</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>Etwas ist schiefgelaufen, bitte versuche es später!</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -848,6 +911,10 @@ einer Bewertung im App Store</translation>
     <message>
         <source>Caption service</source>
         <translation>Bildtext-Dienst</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Alternativtext</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,46 @@
         <source> and </source>
         <translation> y </translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>Reescrito para %1</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>Texto alternativo · foto %1 de %2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>No llegó ninguna descripción para esta foto. Toca para escribir una o vuelve a generar.</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texto alternativo</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Textos</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>Texto alternativo, foto %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>falta</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>Texto alternativo: toca una foto</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>Faltan descripciones</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>Faltan %1 de %2 descripciones</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -677,6 +717,29 @@ una reseña en la App Store</translation>
         <source>COPY</source>
         <translation>COPIAR</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>Ajustar para %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>No llegó ninguna versión para %1: %2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>El mejor de %1 intentos: aún sobran %2 para %3</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>El mejor de %1 intentos aún incumple una regla de %2</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>Algo salió mal, ¡inténtalo más tarde!</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -848,6 +911,10 @@ una reseña en la App Store</translation>
     <message>
         <source>Caption service</source>
         <translation>Servicio de textos</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texto alternativo</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,46 @@
         <source> and </source>
         <translation> et </translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>Réécrite pour %1</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>Texte alternatif · photo %1 sur %2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>Aucune description n’est revenue pour cette photo. Touchez pour en écrire une, ou régénérez.</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texte alternatif</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Légendes</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>Texte alternatif, photo %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>manquant</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>Texte alternatif : touchez une photo</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>Descriptions manquantes</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>%1 descriptions manquantes sur %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -677,6 +717,29 @@ avec un avis sur l’App Store</translation>
         <source>COPY</source>
         <translation>COPIER</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>Adapter pour %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>Aucune réécriture pour %1 n’est revenue : %2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>Le meilleur de %1 essais : encore %2 de trop pour %3</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>Le meilleur de %1 essais enfreint encore une règle de %2</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>Un problème est survenu, veuillez réessayer plus tard !</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -848,6 +911,10 @@ avec un avis sur l’App Store</translation>
     <message>
         <source>Caption service</source>
         <translation>Service de légendes</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texte alternatif</translation>
     </message>
 </context>
 <context>

@@ -249,6 +249,46 @@
         <source> and </source>
         <translation>、</translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>%1 向けに書き直し</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>代替テキスト · 写真 %1/%2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>この写真の説明が返ってきませんでした。タップして書くか、再生成してください。</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>代替テキスト</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>キャプション</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>代替テキスト、写真 %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>代替テキスト：写真をタップ</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>説明がありません</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>%2 件中 %1 件の説明がありません</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -672,6 +712,29 @@ a review on the Appstore</source>
         <source>COPY</source>
         <translation>コピー</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>%1 に合わせる</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>%1 向けの書き直しが返ってきませんでした：%2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>%1 回試した中で最も近いもの：%3 にはまだ %2 オーバー</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>%1 回試した中で最も近いものも %2 のルールに反しています</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>問題が発生しました。後でもう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -843,6 +906,10 @@ a review on the Appstore</source>
     <message>
         <source>Caption service</source>
         <translation>キャプションサービス</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>代替テキスト</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,46 @@
         <source> and </source>
         <translation> e </translation>
     </message>
+    <message>
+        <source>Rewritten for %1</source>
+        <translation>Reescrita para %1</translation>
+    </message>
+    <message>
+        <source>Alt text · photo %1 of %2</source>
+        <translation>Texto alternativo · foto %1 de %2</translation>
+    </message>
+    <message>
+        <source>No description came back for this photo. Tap to write one, or regenerate.</source>
+        <translation>Nenhuma descrição voltou para esta foto. Toque para escrever uma ou gere de novo.</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texto alternativo</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Legendas</translation>
+    </message>
+    <message>
+        <source>Alt text, photo %1</source>
+        <translation>Texto alternativo, foto %1</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>faltando</translation>
+    </message>
+    <message>
+        <source>Alt text: tap a photo</source>
+        <translation>Texto alternativo: toque numa foto</translation>
+    </message>
+    <message>
+        <source>Descriptions missing</source>
+        <translation>Faltam descrições</translation>
+    </message>
+    <message>
+        <source>%1 of %2 descriptions missing</source>
+        <translation>Faltam %1 de %2 descrições</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -677,6 +717,29 @@ uma avaliação na App Store</translation>
         <source>COPY</source>
         <translation>COPIAR</translation>
     </message>
+    <message>
+        <source>Fit for %1</source>
+        <translation>Ajustar para %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFitFlow</name>
+    <message>
+        <source>No rewrite for %1 came back: %2</source>
+        <translation>Nenhuma nova versão para %1 voltou: %2</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries: still %2 over for %3</source>
+        <translation>A melhor de %1 tentativas: ainda %2 a mais para %3</translation>
+    </message>
+    <message>
+        <source>The closest of %1 tries still breaks a rule of %2</source>
+        <translation>A melhor de %1 tentativas ainda quebra uma regra de %2</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try later!</source>
+        <translation>Algo deu errado, tente mais tarde!</translation>
+    </message>
 </context>
 <context>
     <name>RootView</name>
@@ -848,6 +911,10 @@ uma avaliação na App Store</translation>
     <message>
         <source>Caption service</source>
         <translation>Serviço de legendas</translation>
+    </message>
+    <message>
+        <source>Alt text</source>
+        <translation>Texto alternativo</translation>
     </message>
 </context>
 <context>

@@ -42,7 +42,7 @@ void ResultFitFlow::start(int page, const QString &network)
                 }
                 if (!self->m_services.homeViewModel().checkUsageLeft()) {
                     self->m_results.setFitting(-1, QString());
-                    Q_EMIT self->failed(QStringLiteral("Something went wrong, please try later!"));
+                    Q_EMIT self->failed(tr("Something went wrong, please try later!"));
                     return;
                 }
                 self->run(page, network);
