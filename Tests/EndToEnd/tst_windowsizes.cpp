@@ -381,6 +381,7 @@ private Q_SLOTS:
         settle();
         checkColumn(QStringLiteral("settings"));
         audit(top()->view(), QStringLiteral("settings"));
+        shoot(QStringLiteral("settings"));
         tap(QStringLiteral("settingRow_2_0"));
         QQuickItem *share = openSheet("shareSheet");
         QVERIFY(share);

@@ -26,17 +26,9 @@ bool hasHandler(const QObject *object, const QList<QByteArray> &signalNames)
     return false;
 }
 
-qreal effectiveOpacity(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (; item; item = item->parentItem())
-        opacity *= item->opacity();
-    return opacity;
-}
-
 bool isShown(const QQuickItem *item)
 {
-    return item->isVisible() && item->width() > 0 && item->height() > 0 && effectiveOpacity(item) > 0.01;
+    return item->isVisible() && item->width() > 0 && item->height() > 0 && LayoutAudit::effectiveOpacity(item) > 0.01;
 }
 
 bool isActionable(const QQuickItem *item)
@@ -196,6 +188,14 @@ bool reachable(QQuickWindow *window, QQuickItem *control, const QRectF &inSight)
 } // namespace
 
 namespace LayoutAudit {
+qreal effectiveOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
 QList<QQuickItem *> controls(QQuickItem *root)
 {
     QList<QQuickItem *> out;

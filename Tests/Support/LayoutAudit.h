@@ -41,6 +41,9 @@ void bringIntoSight(QQuickItem *item);
 // The item a press at `scenePoint` reaches first.
 QQuickItem *itemAt(QQuickWindow *window, QPointF scenePoint);
 
+// The opacity an item is drawn with: its own times every ancestor's.
+[[nodiscard]] qreal effectiveOpacity(const QQuickItem *item);
+
 // A readable path for messages: the nearest object names up the tree.
 QString describe(QQuickItem *item);
 } // namespace LayoutAudit

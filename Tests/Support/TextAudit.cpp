@@ -13,14 +13,6 @@ struct Shown
     QRectF painted; // in window coordinates
 };
 
-qreal opacityOf(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (; item; item = item->parentItem())
-        opacity *= item->opacity();
-    return opacity;
-}
-
 // Where the glyphs are, in the item's own coordinates: a text is laid out
 // from its alignment edge, and may run past its box.
 QRectF glyphRect(const QQuickItem *text)
@@ -58,7 +50,7 @@ QRectF drawableArea(const QQuickItem *item)
 
 void collect(QQuickItem *item, TextAudit::Filter audited, QList<Shown> &out)
 {
-    if (!item->isVisible() || opacityOf(item) < 0.01)
+    if (!item->isVisible() || LayoutAudit::effectiveOpacity(item) < 0.01)
         return;
     if (item->inherits("QQuickText")) {
         const QString text = item->property("text").toString();
