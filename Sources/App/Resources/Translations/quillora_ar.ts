@@ -833,10 +833,6 @@ a review on the Appstore</source>
         <translation>لا رد في الوقت المحدد</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>متصل: رد %1 على طلب بصورة خلال %L2 مللي ثانية</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>لا رد خلال %1 ث</translation>
     </message>
@@ -855,6 +851,14 @@ a review on the Appstore</source>
     <message>
         <source>The service lists no models</source>
         <translation>لا تعرض الخدمة أي نماذج</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>متصل: رد %1 على طلب بصورة خلال %L2 مللي ثانية؛ يبث ردوده، فتظهر التعليقات أثناء كتابتها</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>متصل: رد %1 على طلب بصورة خلال %L2 مللي ثانية؛ يرسل ردودًا كاملة (دون بث)، فتظهر التعليقات بعد كتابتها كلها</translation>
     </message>
 </context>
 <context>

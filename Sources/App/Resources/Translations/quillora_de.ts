@@ -813,10 +813,6 @@ einer Bewertung im App Store</translation>
         <translation>Keine rechtzeitige Antwort</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>Verbunden: %1 hat eine Anfrage mit Foto in %L2 ms beantwortet</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>Keine Antwort innerhalb von %1 s</translation>
     </message>
@@ -835,6 +831,14 @@ einer Bewertung im App Store</translation>
     <message>
         <source>The service lists no models</source>
         <translation>Der Dienst führt keine Modelle auf</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>Verbunden: %1 hat eine Anfrage mit Foto in %L2 ms beantwortet; der Dienst streamt seine Antworten, Bildtexte erscheinen also beim Schreiben</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>Verbunden: %1 hat eine Anfrage mit Foto in %L2 ms beantwortet; der Dienst sendet ganze Antworten (kein Streaming), Bildtexte erscheinen also, wenn alle geschrieben sind</translation>
     </message>
 </context>
 <context>

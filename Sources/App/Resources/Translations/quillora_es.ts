@@ -813,10 +813,6 @@ una reseña en la App Store</translation>
         <translation>Sin respuesta a tiempo</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>Conectado: %1 respondió a una solicitud con foto en %L2 ms</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>Sin respuesta en %1 s</translation>
     </message>
@@ -835,6 +831,14 @@ una reseña en la App Store</translation>
     <message>
         <source>The service lists no models</source>
         <translation>El servicio no ofrece modelos</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>Conectado: %1 respondió a una solicitud con foto en %L2 ms; transmite sus respuestas, así que los textos aparecen a medida que se escriben</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>Conectado: %1 respondió a una solicitud con foto en %L2 ms; envía respuestas completas (sin transmisión), así que los textos aparecen cuando están todos escritos</translation>
     </message>
 </context>
 <context>

@@ -813,10 +813,6 @@ avec un avis sur l’App Store</translation>
         <translation>Pas de réponse à temps</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>Connecté : %1 a répondu à une requête avec photo en %L2 ms</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>Pas de réponse en %1 s</translation>
     </message>
@@ -835,6 +831,14 @@ avec un avis sur l’App Store</translation>
     <message>
         <source>The service lists no models</source>
         <translation>Le service ne propose aucun modèle</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>Connecté : %1 a répondu à une requête avec photo en %L2 ms ; il diffuse ses réponses, les légendes s’affichent donc à mesure qu’elles sont écrites</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>Connecté : %1 a répondu à une requête avec photo en %L2 ms ; il envoie des réponses entières (sans diffusion), les légendes s’affichent donc une fois toutes écrites</translation>
     </message>
 </context>
 <context>

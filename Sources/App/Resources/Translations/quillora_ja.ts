@@ -808,10 +808,6 @@ a review on the Appstore</source>
         <translation>時間内に応答がありません</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>接続しました：%1 が写真付きのリクエストに %L2 ms で応答しました</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>%1 秒以内に応答がありません</translation>
     </message>
@@ -830,6 +826,14 @@ a review on the Appstore</source>
     <message>
         <source>The service lists no models</source>
         <translation>サービスにモデルがありません</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>接続しました：%1 が写真付きのリクエストに %L2 ms で応答しました。応答はストリーミングされるため、キャプションは書かれるそばから表示されます</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>接続しました：%1 が写真付きのリクエストに %L2 ms で応答しました。応答は一括で届く（ストリーミングなし）ため、キャプションはすべて書き終えてから表示されます</translation>
     </message>
 </context>
 <context>

@@ -813,10 +813,6 @@ uma avaliação na App Store</translation>
         <translation>Sem resposta a tempo</translation>
     </message>
     <message>
-        <source>Connected: %1 answered a request with a photo in %L2 ms</source>
-        <translation>Conectado: %1 respondeu a uma solicitação com foto em %L2 ms</translation>
-    </message>
-    <message>
         <source>No answer within %1 s</source>
         <translation>Sem resposta em %1 s</translation>
     </message>
@@ -835,6 +831,14 @@ uma avaliação na App Store</translation>
     <message>
         <source>The service lists no models</source>
         <translation>O serviço não lista modelos</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it streams its replies, so captions show as they are written</source>
+        <translation>Conectado: %1 respondeu a uma solicitação com foto em %L2 ms; ele transmite as respostas, então as legendas aparecem enquanto são escritas</translation>
+    </message>
+    <message>
+        <source>Connected: %1 answered a request with a photo in %L2 ms; it sends whole replies (no streaming), so captions show when all are written</source>
+        <translation>Conectado: %1 respondeu a uma solicitação com foto em %L2 ms; ele envia respostas inteiras (sem streaming), então as legendas aparecem quando todas estiverem escritas</translation>
     </message>
 </context>
 <context>

@@ -78,7 +78,7 @@ void HomeViewController::finishWriting(const ResponseData &captions)
     }
     m_copiedWhileWriting.clear();
     if (const std::optional<Error> early = viewModel.endedEarlyOfLast()) {
-        showAlert(QStringLiteral("Notification"), early->description);
+        showAlert(tr("Notification"), early->description);
         return;
     }
     // Stopped on purpose: no review card over what the user just put away.
