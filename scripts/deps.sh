@@ -35,6 +35,9 @@ test_pkgs=(
   libvips-tools
   # A thumbnail the desktop's own thumbnailer makes, read from the shared cache.
   libgdk-pixbuf2.0-bin
+  # Japanese glyphs for the screens photographed in Japanese (a Japanese
+  # desktop has its own fonts; the app's font has no kana or kanji).
+  fonts-ipafont-gothic
   # The history benchmark's reference: the same query in the sqlite3 shell.
   sqlite3
   # The real desktop in the tests: GLib's gio, a private session bus, a
