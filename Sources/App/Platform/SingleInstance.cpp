@@ -1,14 +1,24 @@
 #include "Platform/SingleInstance.h"
 
+#include "Bases/LockFileTurn.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstance, "quillora.instance")
 
 namespace {
 constexpr qsizetype MaxMessage = 8192; // a URL, not a document
@@ -46,9 +56,29 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultServerName()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    const QString name =
+        serverNameIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath());
+    if (name.isEmpty())
+        qCWarning(lcInstance) << "no private folder for the single-instance socket: later launches start apps of their own";
+    return name;
+}
+
+QString SingleInstance::serverNameIn(const QString &runtimeDir, const QString &tempDir)
+{
+    if (!runtimeDir.isEmpty())
+        return QDir(runtimeDir).filePath(QStringLiteral("quillora.instance"));
+    if (tempDir.isEmpty())
+        return {};
+    const QString dir = QDir(tempDir).filePath(QStringLiteral("quillora-%1").arg(::getuid()));
+    const QByteArray encoded = QFile::encodeName(dir);
+    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // Whoever made it first: it must be ours, a folder (no link to elsewhere)
+    // and closed to everyone else.
+    struct stat info{};
+    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 0077) != 0)
+        return {};
     return QDir(dir).filePath(QStringLiteral("quillora.instance"));
 }
 
@@ -71,6 +101,17 @@ std::optional<bool> SingleInstance::sendToRunning(const QString &serverName, con
 bool SingleInstance::listen(Handler handler)
 {
     m_handler = std::move(handler);
+    if (m_serverName.isEmpty())
+        return false;
+    // The probe and the listen are one step against another launch doing the
+    // same: else both find nobody, and the later one removes the earlier
+    // one's socket and listens in its place (two apps, one unreachable). A
+    // lock left by a launch that died is taken over at once (its pid is gone).
+    QLockFile turn(m_serverName + QStringLiteral(".lock"));
+    if (!takeLockFile(turn, 10000)) {
+        qCWarning(lcInstance) << "another launch holds the single-instance lock:" << turn.error();
+        return false;
+    }
     {
         // A socket file with nobody behind it was left by an instance that
         // died; one that answers belongs to a running instance, never taken.

@@ -26,8 +26,13 @@ public:
     explicit SingleInstance(QString serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket name for this user (in the runtime folder, so sessions and tests stay apart).
+    // The socket name for this user: in the runtime folder (so sessions and
+    // tests stay apart), else in a folder of our own in the temporary folder
+    // that only this user can enter. Empty when neither is to be had: a name
+    // in a folder others can write to could be taken first by another user,
+    // who would then hear every link; the app runs without handing over.
     static QString defaultServerName();
+    static QString serverNameIn(const QString &runtimeDir, const QString &tempDir);
 
     // Sends to a running instance. nullopt: nobody is running. `timeoutMs`
     // bounds each step until the running instance has said it is there; after
@@ -36,7 +41,9 @@ public:
                                              int timeoutMs = 3000, int answerTimeoutMs = 60000);
 
     // Becomes the running instance. False when another instance answers on the
-    // name (it started in the meantime) or the name cannot be taken.
+    // name (it started in the meantime) or the name cannot be taken. Launches
+    // at the same moment take turns ("<name>.lock"): the later one finds the
+    // first listening, never removes its socket.
     bool listen(Handler handler);
 
 private:

@@ -1,17 +1,16 @@
 #include "Services/Settings/PreferenceStore.h"
 
-#include <QDeadlineTimer>
+#include "Bases/LockFileTurn.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QThread>
 #include <QVariant>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcPreferences, "quillora.preferences")
@@ -72,14 +71,14 @@ public:
     explicit FileLock(QLockFile &lock)
         : m_lock(lock)
     {
-        m_held = acquire();
+        m_held = takeLockFile(m_lock, WriteLockWaitMs);
         if (!m_held && m_lock.error() == QLockFile::LockFailedError) {
             // A lock file with no owner in it (its writer was killed while
             // creating it) never goes stale by itself.
             qint64 pid = 0;
             QString host, app;
             if (!m_lock.getLockInfo(&pid, &host, &app) && m_lock.removeStaleLockFile())
-                m_held = acquire();
+                m_held = takeLockFile(m_lock, WriteLockWaitMs);
         }
         if (!m_held)
             qCWarning(lcPreferences) << "writing the preferences without the write lock:" << m_lock.error();
@@ -93,23 +92,6 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
 private:
-    // QLockFile::tryLock(timeout) sleeps 100 ms, then twice as long each
-    // time: against writers that hold the lock for a millisecond or two it
-    // waits far longer than needed and can miss its turn for seconds. Here
-    // the pauses stay short.
-    bool acquire()
-    {
-        const QDeadlineTimer deadline(WriteLockWaitMs);
-        int pauseMs = 1;
-        while (!m_lock.tryLock(0)) {
-            if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-                return false;
-            QThread::msleep(pauseMs);
-            pauseMs = std::min(pauseMs * 2, 8);
-        }
-        return true;
-    }
-
     QLockFile &m_lock;
     bool m_held = false;
 };
