@@ -28,10 +28,7 @@ class TestAltTexts : public QObject
 
     void launch(FakeRemoteConfigClient::Entries config = TestApp::completeConfig())
     {
-        config[QStringLiteral("api_endpoint")] = m_server.url().toString();
-        m_app = std::make_unique<TestApp>(config);
-        ConsoleSpy quiet;
-        QVERIFY(m_app->waitForConfig());
+        QVERIFY((m_app = TestApp::servedBy(m_server.url(), std::move(config))) != nullptr);
         m_app->timeClient().setNow(1'750'000'000);
     }
 

@@ -91,11 +91,7 @@ private Q_SLOTS:
     {
         m_server.reset();
         m_server.setDefaultReply(ChatReply::captions({QStringLiteral("A caption")}));
-        auto config = TestApp::completeConfig();
-        config[QStringLiteral("api_endpoint")] = m_server.url().toString();
-        m_app = std::make_unique<TestApp>(config);
-        ConsoleSpy quiet;
-        QVERIFY(m_app->waitForConfig());
+        QVERIFY((m_app = TestApp::servedBy(m_server.url())) != nullptr);
     }
 
     void cleanup() { m_app.reset(); }

@@ -8,6 +8,7 @@
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/ConsoleSpy.h"
 #include "Support/TestApp.h"
+#include "Support/TestData.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/CaptionPages.h"
 #include "Views/Home/GenerateResultView.h"
@@ -21,16 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
-
-namespace {
-ResponseData captions(const QStringList &texts)
-{
-    ResponseData data;
-    for (const QString &t : texts)
-        data.data.append(DescriptionItem{t});
-    return data;
-}
-} // namespace
 
 // The home screen's controller, headless: what it stores, shows and asks of the platform.
 class TestHomeController : public QObject
@@ -420,7 +411,7 @@ private Q_SLOTS:
         open();
         GenerateResultView &results = m_home->resultView();
         QSignalSpy scrolls(&results, &GenerateResultView::scrollToPage);
-        results.showResults(captions({"one", "two", "three"}));
+        results.showResults(captionsData({"one", "two", "three"}));
         QCOMPARE(scrolls.takeFirst(), (QVariantList{0, false}));
         QVERIFY(results.nextEnabled());
         QVERIFY(!results.backEnabled());
@@ -449,12 +440,12 @@ private Q_SLOTS:
         QCOMPARE(toast.takeFirst().first().toString(), QStringLiteral("Copied"));
 
         results.nextTapped();
-        results.showResults(captions({"fresh"})); // a new generation starts at the first page
+        results.showResults(captionsData({"fresh"})); // a new generation starts at the first page
         QCOMPARE(results.currentPage(), 0);
         QVERIFY(!results.nextEnabled());
         QVERIFY(!results.backEnabled());
 
-        results.showResults(captions({})); // no caption: next allowed, does nothing
+        results.showResults(captionsData({})); // no caption: next allowed, does nothing
         QVERIFY(results.nextEnabled());
         results.nextTapped();
         QCOMPARE(results.currentPage(), 0);
@@ -470,15 +461,15 @@ private Q_SLOTS:
         GenerateResultView &results = m_home->resultView();
         QAbstractItemModelTester tester(&results.pages(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&results.pages(), &QAbstractItemModel::modelReset);
-        results.startWriting(captions({"one"}));
+        results.startWriting(captionsData({"one"}));
         QVERIFY(results.writing());
         QCOMPARE(results.pageCounter(), QStringLiteral("1 of 1…"));
         QVERIFY(!results.nextEnabled());
-        results.captionsArrived(captions({"one", "two"}));
+        results.captionsArrived(captionsData({"one", "two"}));
         QVERIFY(results.nextEnabled());
         results.nextTapped();
         results.setEditedText(1, QStringLiteral("TWO"));
-        results.captionsArrived(captions({"one", "two", "three"}));
+        results.captionsArrived(captionsData({"one", "two", "three"}));
         QCOMPARE(resets.size(), 1); // the start only
         QCOMPARE(results.pages().rowCount(), 3);
         QCOMPARE(results.pages().data(results.pages().index(2), CaptionPages::CaptionRole).toString(),
@@ -487,22 +478,22 @@ private Q_SLOTS:
         QCOMPARE(results.pageCounter(), QStringLiteral("2 of 3…"));
         QCOMPARE(results.shownCaptionAt(1), QStringLiteral("TWO"));
 
-        results.finishWriting(captions({"one", "two", "three", "four"})); // the end brought one more
+        results.finishWriting(captionsData({"one", "two", "three", "four"})); // the end brought one more
         QVERIFY(!results.writing());
         QCOMPARE(results.pageCounter(), QString());
         QCOMPARE(results.captions(), (QStringList{"one", "two", "three", "four"}));
         QCOMPARE(results.currentPage(), 1);
         QCOMPARE(resets.size(), 1);
 
-        results.startWriting(captions({"draft"}));
+        results.startWriting(captionsData({"draft"}));
         results.setEditedText(0, QStringLiteral("mine"));
-        results.captionsArrived(captions({"real", "second"})); // does not go on from "draft"
+        results.captionsArrived(captionsData({"real", "second"})); // does not go on from "draft"
         QCOMPARE(results.captions(), (QStringList{"real", "second"}));
         QCOMPARE(results.editAt(0), QString());
         QVERIFY(results.writing());
         results.nextTapped();
         results.setEditedText(1, QStringLiteral("kept"));
-        results.finishWriting(captions({"other", "second"})); // the whole reply read otherwise
+        results.finishWriting(captionsData({"other", "second"})); // the whole reply read otherwise
         QCOMPARE(results.captions(), (QStringList{"other", "second"}));
         QCOMPARE(results.editAt(1), QStringLiteral("kept"));
         QCOMPARE(results.currentPage(), 1);
@@ -532,7 +523,7 @@ private Q_SLOTS:
         open();
         QSignalSpy shown(m_home, &HomeViewController::ratingShown);
         for (int i = 1; i <= successes; ++i) {
-            m_home->handleGenerationResult(captions({"c"}));
+            m_home->handleGenerationResult(captionsData({"c"}));
             QCOMPARE(shown.count(), (shownAfter != 0 && i >= shownAfter) ? 1 : 0);
         }
         QCOMPARE(m_app->store().ratingConfig.get().didShow, shownAfter != 0);
@@ -545,14 +536,14 @@ private Q_SLOTS:
         config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 9}});
         m_app->store().ratingConfig.set(RatingModel{true, false, 2});
         open();
-        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 1);
         config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {false, 9}});
-        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
         QCOMPARE(m_app->store().ratingConfig.get().remainingCount, 1);
         config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 9}});
-        m_home->handleGenerationResult(captions({"c"}));
-        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
         QVERIFY(m_home->ratingVisible());
         QCOMPARE(m_app->store().ratingConfig.get(), (RatingModel{true, true, 0}));
     }
@@ -561,7 +552,7 @@ private Q_SLOTS:
     {
         config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 0}});
         open();
-        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
         QVERIFY(m_home->ratingVisible());
         m_home->ratingNoThanksTapped();
         m_app->scheduler.advance(499);
@@ -575,7 +566,7 @@ private Q_SLOTS:
         config().ratingConfigPublisher().accept(RatingPopupModel{{false}, {true, 0}});
         m_app->store().ratingConfig.set(RatingModel{true, false, 0});
         open();
-        m_home->handleGenerationResult(captions({"c"}));
+        m_home->handleGenerationResult(captionsData({"c"}));
         m_app->platform.openUrlSucceeds = false;
         m_home->ratingConfirmTapped();
         QTRY_COMPARE(m_app->platform.openedUrls.size(), 1);
@@ -630,7 +621,7 @@ private Q_SLOTS:
 
         addPhoto();
         m_home->setContextText(QStringLiteral("kept"));
-        m_home->handleGenerationResult(captions({"a", "b"}));
+        m_home->handleGenerationResult(captionsData({"a", "b"}));
         QVERIFY(m_home->resultsVisible());
         m_home->closeResultsTapped();
         QVERIFY(!m_home->resultsVisible());

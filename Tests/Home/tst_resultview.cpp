@@ -1,20 +1,13 @@
 // The results' descriptions strip and "Fit for …" as GenerateResultView
 // keeps them: which page shows, what is shown and edited, what is saved.
 
+#include "Support/TestData.h"
 #include "Views/Home/GenerateResultView.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-ResponseData captions(const QStringList &texts)
-{
-    ResponseData data;
-    for (const QString &t : texts)
-        data.data.append(DescriptionItem{t});
-    return data;
-}
-
 ResultAltTexts twoPhotos()
 {
     return ResultAltTexts{true,
@@ -40,7 +33,7 @@ private Q_SLOTS:
     void theStripShowsEachPhotosDescription()
     {
         GenerateResultView view;
-        view.showResults(captions({"One"}), {}, twoPhotos());
+        view.showResults(captionsData({"One"}), {}, twoPhotos());
         QVERIFY(view.altTextAsked());
         QCOMPARE(view.photoSources().size(), 2);
         QCOMPARE(view.shownAltTexts(), (QStringList{"A red tram on a steep street", ""}));
@@ -59,14 +52,14 @@ private Q_SLOTS:
         QCOMPARE(view.altPage(), -1);
         QCOMPARE(pages.size(), 3);
         view.showAltText(1);
-        view.showResults(captions({"Two"}), {}, twoPhotos()); // new results: the captions first
+        view.showResults(captionsData({"Two"}), {}, twoPhotos()); // new results: the captions first
         QCOMPARE(view.altPage(), -1);
     }
 
     void descriptionsAreEditedAsCaptionsAre()
     {
         GenerateResultView view;
-        view.showResults(captions({"One"}), {}, twoPhotos());
+        view.showResults(captionsData({"One"}), {}, twoPhotos());
         QSignalSpy saved(&view, &GenerateResultView::altEditCommitted);
         view.setEditedAltText(1, QStringLiteral("Two boats"));
         QCOMPARE(view.missingAltTexts(), 0);
@@ -88,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 3);
 
         // As the history has them: edits come back, equal ones are none.
-        view.showResults(captions({"One"}), {},
+        view.showResults(captionsData({"One"}), {},
                          ResultAltTexts{true, {"A", "B"}, {"A", "B, edited"}, {"image://a", "image://b"}});
         QCOMPARE(view.editedAltTexts(), (QVariantList{false, true}));
         QCOMPARE(view.shownAltTexts(), (QStringList{"A", "B, edited"}));
@@ -97,7 +90,7 @@ private Q_SLOTS:
     void withoutDescriptionsAskedThereIsNoStrip()
     {
         GenerateResultView view;
-        view.showResults(captions({"One"}));
+        view.showResults(captionsData({"One"}));
         QVERIFY(!view.altTextAsked());
         QVERIFY(view.photoSources().isEmpty());
         QCOMPARE(view.missingAltTexts(), 0);
@@ -121,7 +114,7 @@ private Q_SLOTS:
     {
         GenerateResultView view;
         const QString caption(300, QLatin1Char('c'));
-        view.showResults(captions({caption, "Short"}));
+        view.showResults(captionsData({caption, "Short"}));
         QVERIFY(!badge(view.lengthBadges(caption), "x").value("fixable").toBool()); // not until rewrites are offered
         QSignalSpy asked(&view, &GenerateResultView::fitRequested);
         view.fitTapped(0, QStringLiteral("x"));
@@ -163,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(view.fittedForAt(1).isEmpty());
 
         // From the history: the network comes back with its edit only.
-        view.showResults(captions({caption, "Short"}), {"Fitted", QString()}, {}, {"x", "threads"});
+        view.showResults(captionsData({caption, "Short"}), {"Fitted", QString()}, {}, {"x", "threads"});
         QCOMPARE(view.fittedForAt(0), QStringLiteral("x"));
         QVERIFY(view.fittedForAt(1).isEmpty());
         QCOMPARE(view.fittingPage(), -1);

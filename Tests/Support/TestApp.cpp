@@ -3,6 +3,7 @@
 #include "Services/CaptionService/SecretStore.h"
 #include "Services/NetworkTime/NetworkTimeService.h"
 #include "Services/RemoteConfig/RemoteConfigManager.h"
+#include "Support/ConsoleSpy.h"
 #include "Support/TestData.h"
 
 #include <QTest>
@@ -11,6 +12,16 @@ TestApp::TestApp(FakeRemoteConfigClient::Entries entries)
     : configEntries(std::move(entries))
 {
     build();
+}
+
+std::unique_ptr<TestApp> TestApp::servedBy(const QUrl &service, FakeRemoteConfigClient::Entries config)
+{
+    config[QStringLiteral("api_endpoint")] = service.toString();
+    auto app = std::make_unique<TestApp>(std::move(config));
+    ConsoleSpy quiet;
+    if (!app->waitForConfig())
+        return nullptr;
+    return app;
 }
 
 void TestApp::relaunch()

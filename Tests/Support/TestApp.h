@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 class SecretStore;
@@ -24,6 +25,10 @@ struct TestApp
     [[nodiscard]] QString settingsPath() const { return dir.filePath(QStringLiteral("preferences.conf")); }
     // The configuration of Tests/data/config/complete.json.
     static FakeRemoteConfigClient::Entries completeConfig();
+    // An app whose configuration names `service` as the caption service, that
+    // configuration read (quietly); null when it could not be read.
+    static std::unique_ptr<TestApp> servedBy(const QUrl &service,
+                                             FakeRemoteConfigClient::Entries config = completeConfig());
 
     UserDefaultService &store();
     // Forces the configuration client into being and returns it.

@@ -16,3 +16,11 @@ QByteArray fileContents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+ResponseData captionsData(const QStringList &texts)
+{
+    ResponseData data;
+    for (const QString &t : texts)
+        data.data.append(DescriptionItem{t});
+    return data;
+}
