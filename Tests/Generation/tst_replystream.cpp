@@ -329,6 +329,14 @@ private Q_SLOTS:
                                                                  << GenerationErrors::serviceDomain()
                                                                  << "The service reported an error: Rate limit reached"
                                                                  << QStringList{"One", "Two"};
+        // llama.cpp's server until late 2025: a field of its own, then [DONE].
+        QTest::newRow("llama.cpp's error line")
+            << twoCaptions
+                   + R"(error: {"code":400,"message":"the request exceeds the available context size, try increasing it","type":"invalid_request_error"})"
+                     "\n\ndata: [DONE]\n\n"
+            << 200 << GenerationErrors::serviceDomain()
+            << "The service reported an error: the request exceeds the available context size, try increasing it"
+            << QStringList{"One", "Two"};
         QTest::newRow("vLLM's error object")
             << sseEvent(QJsonObject{{"object", "error"}, {"message", "At most 1 image(s) may be provided"}}) << 200
             << GenerationErrors::serviceDomain()

@@ -34,6 +34,7 @@ ReplyStream::ReplyStream(int httpStatus, QString model)
     : m_httpStatus(httpStatus)
     , m_model(std::move(model))
 {
+    m_events.readErrorLines();
 }
 
 ThinkingFilter::Output ReplyStream::feed(QByteArrayView bytes)
@@ -75,7 +76,9 @@ void ReplyStream::take(const ServerSentEvent &event, ThinkingFilter::Output &out
     const bool isObject = parseError.error == QJsonParseError::NoError && document.isObject();
     if (event.type == QLatin1String("error")) {
         // The service's words, however it wrote them.
-        const std::optional<QString> said = isObject ? ReplyReading::documentError(document.object()) : std::nullopt;
+        std::optional<QString> said = isObject ? ReplyReading::documentError(document.object()) : std::nullopt;
+        if (!said && isObject && !document.object().value(QLatin1String("message")).toString().isEmpty())
+            said = ReplyReading::shortened(document.object().value(QLatin1String("message")).toString());
         fail(GenerationErrors::service(m_httpStatus, said ? *said : ReplyReading::shortened(event.data), m_model));
         return;
     }

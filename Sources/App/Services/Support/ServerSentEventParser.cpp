@@ -72,6 +72,9 @@ void ServerSentEventParser::takeField(QByteArrayView name, QByteArrayView value)
         m_data.append(value).append('\n');
     } else if (name == "event") {
         m_type = value.toByteArray();
+    } else if (m_errorLines && name == "error") {
+        m_type = QByteArrayLiteral("error");
+        m_data.append(value).append('\n');
     } else if (name == "id") {
         if (!value.contains('\0'))
             m_idBuffer = QString::fromUtf8(value);

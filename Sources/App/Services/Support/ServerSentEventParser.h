@@ -33,10 +33,17 @@ public:
     [[nodiscard]] std::optional<int> retryMs() const { return m_retryMs; }
     [[nodiscard]] bool overflowed() const { return m_overflowed; }
 
+    // Also read "error: …" lines, which the format itself ignores, as the
+    // data of an event of type "error": llama.cpp's server wrote its errors
+    // mid-stream that way (through 2025), at status 200.
+    void readErrorLines() { m_errorLines = true; }
+
 private:
     void takeLine(QList<ServerSentEvent> &out);
     void takeField(QByteArrayView name, QByteArrayView value);
     void dispatch(QList<ServerSentEvent> &out);
+
+    bool m_errorLines = false;
 
     qsizetype m_maxEventBytes;
     QByteArray m_line;
