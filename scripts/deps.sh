@@ -49,6 +49,9 @@ test_pkgs=(
   # the tests give it (a module built against libweston; its keyboard's keymap
   # from xkb-data), and another program's copy and paste (wl-clipboard).
   weston libweston-10-dev xkb-data wl-clipboard
+  # The app as assistive technology sees it: the accessibility bus and its
+  # registry, the AT-SPI client in Python, key presses sent to the X server.
+  at-spi2-core python3-pyatspi xdotool
   # The installed files and the package, checked by the desktop's own tools.
   desktop-file-utils appstream lintian man-db "${package_pkgs[@]}"
 )

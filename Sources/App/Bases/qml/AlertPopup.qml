@@ -14,7 +14,18 @@ Popup {
     anchors.centerIn: parent
     width: 270
     padding: 0
-    onClosed: popup.host.next()
+    // The alert takes the keyboard while it is up (its one button), and gives
+    // it back to where it was when the last alert closes.
+    property Item returnFocus: null
+    onAboutToShow: if (!returnFocus) returnFocus = popup.parent && popup.parent.Window.activeFocusItem
+    onOpened: alertButton.forceActiveFocus()
+    onClosed: {
+        popup.host.next()
+        if (!popup.host.showing && returnFocus) {
+            returnFocus.forceActiveFocus()
+            returnFocus = null
+        }
+    }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
     enter: Transition {
         NumberAnimation { property: "scale"; from: 1.15; to: 1; duration: 180; easing.type: Easing.OutCubic }
@@ -25,6 +36,11 @@ Popup {
 
     contentItem: Column {
         width: popup.width
+        // Read as an alert: its title, then its message.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: popup.host.current ? (popup.host.current.title || popup.host.current.message) : ""
+        Accessible.description: popup.host.current && popup.host.current.title ? popup.host.current.message : ""
+        Accessible.ignored: !visible
         Item { width: 1; height: 19 }
         AppText {
             objectName: "alertTitle"
@@ -54,6 +70,7 @@ Popup {
             width: parent.width
             height: 44
             AppText {
+                id: alertButtonLabel
                 objectName: "alertButton"
                 anchors.centerIn: parent
                 text: popup.host.current ? popup.host.current.buttonTitle : ""
@@ -61,7 +78,12 @@ Popup {
                 weight: popup.host.current && popup.host.current.cancelStyle ? Font.DemiBold : Theme.regular
                 color: Qt.rgba(10 / 255, 132 / 255, 255 / 255, 1)
             }
-            MouseArea { anchors.fill: parent; onClicked: popup.host.dismiss() }
+            TapArea {
+                id: alertButton
+                objectName: "alertButtonTapArea"
+                name: alertButtonLabel.text
+                onActivated: popup.host.dismiss()
+            }
         }
     }
 }

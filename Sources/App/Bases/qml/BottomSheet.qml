@@ -49,8 +49,21 @@ Drawer {
         NumberAnimation { property: "position"; to: 0.0; duration: 250; easing.type: Easing.InCubic }
     }
 
-    onAboutToShow: finished = false
-    onClosed: if (!finished) dismissed()
+    // A sheet takes the keyboard when it opens (the content's own first
+    // control, or the sheet) and gives it back to where it was when it closes.
+    property Item returnFocus: null
+    onAboutToShow: {
+        finished = false
+        returnFocus = sheet.parent ? sheet.parent.Window.activeFocusItem : null
+    }
+    onClosed: {
+        if (returnFocus) {
+            returnFocus.forceActiveFocus()
+            returnFocus = null
+        }
+        if (!finished)
+            dismissed()
+    }
 
     background: Item {
         clip: true

@@ -32,15 +32,16 @@ Item {
         anchors.right: settingButton.left
         anchors.rightMargin: 24 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("History")
-        Accessible.onPressAction: header.historyTapped()
         AssetImage { anchors.fill: parent; name: "icon_history" }
-        MouseArea {
+        TapArea {
+            objectName: "historyTapArea"
+            anchors.fill: undefined
             anchors.centerIn: parent
             width: 44 * Theme.k
             height: 44 * Theme.k
-            onClicked: header.historyTapped()
+            name: qsTr("History")
+            description: qsTr("Captions written before")
+            onActivated: header.historyTapped()
         }
     }
 
@@ -52,16 +53,16 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 26 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Settings")
-        Accessible.onPressAction: header.settingTapped()
         AssetImage { anchors.fill: parent; name: "icon_setting" }
-        MouseArea {
+        TapArea {
             // A finger-sized target around the small icon.
+            objectName: "settingTapArea"
+            anchors.fill: undefined
             anchors.centerIn: parent
             width: 44 * Theme.k
             height: 44 * Theme.k
-            onClicked: header.settingTapped()
+            name: qsTr("Settings")
+            onActivated: header.settingTapped()
         }
     }
 

@@ -20,7 +20,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         clip: true
         AssetImage { anchors.fill: parent; name: "icon_back"; fillMode: Image.PreserveAspectCrop }
-        MouseArea { anchors.fill: parent; onClicked: header.backTapped() }
+        TapArea { name: qsTr("Back"); onActivated: header.backTapped() }
     }
 
     AppText {

@@ -109,11 +109,15 @@ BottomSheet {
         cacheBuffer: cellHeight * 2
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Photos")
+        Accessible.ignored: !visible
         Keys.onReturnPressed: sheet.pick(currentIndex)
         Keys.onEnterPressed: sheet.pick(currentIndex)
         Keys.onSpacePressed: sheet.pick(currentIndex)
 
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: qsTr("Scroll photos")
+            Accessible.ignored: !visible
+        }
 
         delegate: Item {
             id: cell
@@ -126,6 +130,7 @@ BottomSheet {
             height: grid.cellHeight
             Accessible.role: Accessible.Button
             Accessible.name: fileName
+            Accessible.ignored: !visible
             Accessible.onPressAction: sheet.pick(index)
 
             Rectangle {

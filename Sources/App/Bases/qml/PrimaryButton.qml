@@ -3,7 +3,8 @@ import Quillora
 
 // The primary button look: white title, purple fill, corners of cornerRadius × k,
 // clipped. With shadowEnabled it casts a shadow as well, which takes the clip off.
-Item {
+// A focus scope: focus given to the button goes to its tap area.
+FocusScope {
     id: root
     property string title
     property real fontSize: 20
@@ -15,6 +16,12 @@ Item {
     property real shadowOffsetY: 5
     property alias background: face
     property alias pressed: area.pressed
+    // What a screen reader says: the title unless the button has none of its own.
+    property string accessibleName: title
+    property string accessibleDescription
+    property bool accessibleVisible: true
+    // Where Tab goes from it, when not the next control on screen.
+    property Item tabTarget: null
     signal tapped()
 
     DropShadowEffect {
@@ -41,10 +48,15 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         id: area
-        anchors.fill: parent
+        focus: true
         enabled: root.enabled
-        onClicked: root.tapped()
+        ringRadius: root.cornerRadius * Theme.k
+        name: root.accessibleName
+        description: root.accessibleDescription
+        Accessible.ignored: !visible || !root.accessibleVisible
+        KeyNavigation.tab: root.tabTarget
+        onActivated: root.tapped()
     }
 }

@@ -23,6 +23,8 @@ Flickable {
         objectName: "scrollPageBar"
         // Always there while there is more to see: the desktop's cue that a page scrolls.
         policy: page.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        Accessible.name: qsTr("Scroll")
+        Accessible.ignored: !visible
     }
 
     // Scrolls as little as it takes to show `item` (one of the page's own),

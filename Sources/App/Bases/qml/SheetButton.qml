@@ -19,6 +19,9 @@ FocusScope {
     Accessible.role: Accessible.Button
     Accessible.name: title.replace("\u2026", "")
     Accessible.onPressAction: root.tapped()
+    Accessible.focusable: true
+    Accessible.focused: root.activeFocus
+    Accessible.ignored: !visible
     Keys.onReturnPressed: root.tapped()
     Keys.onEnterPressed: root.tapped()
     Keys.onSpacePressed: root.tapped()

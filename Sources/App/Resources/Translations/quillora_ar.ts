@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>إضافة</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>إضافة صور</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>مثلًا: ذكرى أول موعد في لندن</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>أضف تفاصيل</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>إنشاء تعليق</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>جارٍ كتابة التعليقات</translation>
     </message>
 </context>
 <context>
@@ -309,6 +321,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>%1 من %2 أوصاف مفقودة</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>التعليق %1 من %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -398,6 +414,10 @@
         <source>Settings</source>
         <translation>الإعدادات</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>تعليقات كُتبت من قبل</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -469,6 +489,10 @@
     <message>
         <source>Cancel</source>
         <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>التعليقات المحفوظة</translation>
     </message>
 </context>
 <context>
@@ -555,6 +579,21 @@
         <source>Copied</source>
         <translation>تم النسخ</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>كُتب تعليق واحد</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>لم يُكتب أي تعليق</numerusform>
+            <numerusform>كُتب تعليق واحد</numerusform>
+            <numerusform>كُتب تعليقان</numerusform>
+            <numerusform>كُتبت %n تعليقات</numerusform>
+            <numerusform>كُتب %n تعليقًا</numerusform>
+            <numerusform>كُتب %n تعليق</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -570,6 +609,10 @@
         <source>Clear</source>
         <translation>مسح</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>اللغات</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -584,6 +627,13 @@
     <message>
         <source>Select</source>
         <translation>اختيار</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
     </message>
 </context>
 <context>
@@ -669,6 +719,21 @@ your captions!</source>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>الصورة %1، قيد التحضير</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>الصورة %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>إزالة الصورة %1</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -685,6 +750,10 @@ your captions!</source>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>اختر صورًا من مجلد آخر عبر «استعراض…»</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>تمرير الصور</translation>
     </message>
 </context>
 <context>
@@ -718,10 +787,6 @@ a review on the Appstore</source>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>انقر للتعديل</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>التعليق</translation>
     </message>
@@ -740,6 +805,14 @@ a review on the Appstore</source>
     <message>
         <source>Fit for %1</source>
         <translation>ملاءمة لـ %1</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>تعديل التعليق</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
     </message>
 </context>
 <context>
@@ -777,6 +850,13 @@ a review on the Appstore</source>
     <message>
         <source>Save</source>
         <translation>حفظ</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>تمرير</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>Fotos hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>z. B. Jahrestag unseres ersten Dates in London</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>Details hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>Bildtext erstellen</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>Bildunterschriften werden geschrieben</translation>
     </message>
 </context>
 <context>
@@ -293,6 +305,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>%1 von %2 Beschreibungen fehlen</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>Bildunterschrift %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -378,6 +394,10 @@
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>Früher geschriebene Bildunterschriften</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -449,6 +469,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>Gespeicherte Bildunterschriften</translation>
     </message>
 </context>
 <context>
@@ -535,6 +559,17 @@
         <source>Copied</source>
         <translation>Kopiert</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>Eine Bildunterschrift geschrieben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>%n Bildunterschrift geschrieben</numerusform>
+            <numerusform>%n Bildunterschriften geschrieben</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -550,6 +585,10 @@
         <source>Clear</source>
         <translation>Löschen</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -564,6 +603,13 @@
     <message>
         <source>Select</source>
         <translation>Auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
     </message>
 </context>
 <context>
@@ -649,6 +695,21 @@ Bildtexte schreiben!</translation>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>Foto %1, wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>Foto %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>Foto %1 entfernen</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -665,6 +726,10 @@ Bildtexte schreiben!</translation>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>Wähle mit „Durchsuchen …“ Fotos aus einem anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>Fotos blättern</translation>
     </message>
 </context>
 <context>
@@ -698,10 +763,6 @@ einer Bewertung im App Store</translation>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>Zum Bearbeiten tippen</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>Bildtext</translation>
     </message>
@@ -720,6 +781,14 @@ einer Bewertung im App Store</translation>
     <message>
         <source>Fit for %1</source>
         <translation>Für %1 anpassen</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>Bildunterschrift bearbeiten</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>
@@ -757,6 +826,13 @@ einer Bewertung im App Store</translation>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>Blättern</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>Añadir</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>Añadir fotos</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>p. ej., aniversario de nuestra primera cita en Londres</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>Añadir detalle</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>Generar texto</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>Escribiendo pies de foto</translation>
     </message>
 </context>
 <context>
@@ -293,6 +305,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>Faltan %1 de %2 descripciones</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>Pie de foto %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -378,6 +394,10 @@
         <source>Settings</source>
         <translation>Ajustes</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>Pies de foto escritos antes</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -449,6 +469,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>Pies de foto guardados</translation>
     </message>
 </context>
 <context>
@@ -535,6 +559,17 @@
         <source>Copied</source>
         <translation>Copiado</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>Se escribió un pie de foto</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>Se escribió %n pie de foto</numerusform>
+            <numerusform>Se escribieron %n pies de foto</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -550,6 +585,10 @@
         <source>Clear</source>
         <translation>Borrar</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>Idiomas</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -564,6 +603,13 @@
     <message>
         <source>Select</source>
         <translation>Seleccionar</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
     </message>
 </context>
 <context>
@@ -649,6 +695,21 @@ tus textos!</translation>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>Foto %1, en preparación</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>Foto %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>Quitar la foto %1</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -665,6 +726,10 @@ tus textos!</translation>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>Elige fotos de otra carpeta con Examinar…</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>Desplazar fotos</translation>
     </message>
 </context>
 <context>
@@ -698,10 +763,6 @@ una reseña en la App Store</translation>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>Toca para editar</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>Texto</translation>
     </message>
@@ -720,6 +781,14 @@ una reseña en la App Store</translation>
     <message>
         <source>Fit for %1</source>
         <translation>Ajustar para %1</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>Editar pie de foto</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
     </message>
 </context>
 <context>
@@ -757,6 +826,13 @@ una reseña en la App Store</translation>
     <message>
         <source>Save</source>
         <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>Desplazar</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>Ajouter des photos</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>ex. : anniversaire de notre premier rendez-vous à Londres</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>Ajouter un détail</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>Générer une légende</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>Rédaction des légendes</translation>
     </message>
 </context>
 <context>
@@ -293,6 +305,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>%1 descriptions manquantes sur %2</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>Légende %1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -378,6 +394,10 @@
         <source>Settings</source>
         <translation>Réglages</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>Légendes écrites auparavant</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -449,6 +469,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>Légendes enregistrées</translation>
     </message>
 </context>
 <context>
@@ -535,6 +559,17 @@
         <source>Copied</source>
         <translation>Copié</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>Une légende écrite</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>%n légende écrite</numerusform>
+            <numerusform>%n légendes écrites</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -550,6 +585,10 @@
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>Langues</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -564,6 +603,13 @@
     <message>
         <source>Select</source>
         <translation>Choisir</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
     </message>
 </context>
 <context>
@@ -649,6 +695,21 @@ vos légendes !</translation>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>Photo %1, en préparation</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>Photo %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>Retirer la photo %1</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -665,6 +726,10 @@ vos légendes !</translation>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>Choisissez des photos d’un autre dossier avec Parcourir…</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>Faire défiler les photos</translation>
     </message>
 </context>
 <context>
@@ -698,10 +763,6 @@ avec un avis sur l’App Store</translation>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>Touchez pour modifier</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>Légende</translation>
     </message>
@@ -720,6 +781,14 @@ avec un avis sur l’App Store</translation>
     <message>
         <source>Fit for %1</source>
         <translation>Adapter pour %1</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>Modifier la légende</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
     </message>
 </context>
 <context>
@@ -757,6 +826,13 @@ avec un avis sur l’App Store</translation>
     <message>
         <source>Save</source>
         <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>Défiler</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>追加</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>写真を追加</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>例：ロンドンで初デート記念日</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>詳細を追加</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>キャプションを生成</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>キャプションを作成中</translation>
     </message>
 </context>
 <context>
@@ -289,6 +301,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>%2 件中 %1 件の説明がありません</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>キャプション %1/%2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -373,6 +389,10 @@
         <source>Settings</source>
         <translation>設定</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>以前に作成したキャプション</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -444,6 +464,10 @@
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>保存したキャプション</translation>
     </message>
 </context>
 <context>
@@ -530,6 +554,16 @@
         <source>Copied</source>
         <translation>コピーしました</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>キャプションを1件作成しました</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>キャプションを%n件作成しました</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -545,6 +579,10 @@
         <source>Clear</source>
         <translation>消去</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>言語</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -559,6 +597,13 @@
     <message>
         <source>Select</source>
         <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
     </message>
 </context>
 <context>
@@ -644,6 +689,21 @@ your captions!</source>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>写真 %1（準備中）</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>写真 %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>写真 %1 を削除</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -660,6 +720,10 @@ your captions!</source>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>「参照…」でほかのフォルダーから写真を選べます。</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>写真をスクロール</translation>
     </message>
 </context>
 <context>
@@ -693,10 +757,6 @@ a review on the Appstore</source>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>タップして編集</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>キャプション</translation>
     </message>
@@ -715,6 +775,14 @@ a review on the Appstore</source>
     <message>
         <source>Fit for %1</source>
         <translation>%1 に合わせる</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>キャプションを編集</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
     </message>
 </context>
 <context>
@@ -752,6 +820,13 @@ a review on the Appstore</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>スクロール</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Add</source>
         <translation>Adicionar</translation>
     </message>
+    <message>
+        <source>Add photos</source>
+        <translation>Adicionar fotos</translation>
+    </message>
 </context>
 <context>
     <name>AddPhotoView</name>
@@ -157,6 +161,10 @@
         <source>e.g. first date anniversary in London</source>
         <translation>ex.: aniversário do primeiro encontro em Londres</translation>
     </message>
+    <message>
+        <source>Add detail</source>
+        <translation>Adicionar detalhe</translation>
+    </message>
 </context>
 <context>
     <name>CustomizeOptionalView</name>
@@ -189,6 +197,10 @@
     <message>
         <source>Generate Caption</source>
         <translation>Gerar legenda</translation>
+    </message>
+    <message>
+        <source>Writing captions</source>
+        <translation>Escrevendo legendas</translation>
     </message>
 </context>
 <context>
@@ -293,6 +305,10 @@
         <source>%1 of %2 descriptions missing</source>
         <translation>Faltam %1 de %2 descrições</translation>
     </message>
+    <message>
+        <source>Caption %1 of %2</source>
+        <translation>Legenda %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>GenerationErrors</name>
@@ -378,6 +394,10 @@
         <source>Settings</source>
         <translation>Ajustes</translation>
     </message>
+    <message>
+        <source>Captions written before</source>
+        <translation>Legendas escritas antes</translation>
+    </message>
 </context>
 <context>
     <name>HistoryListModel</name>
@@ -449,6 +469,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Saved captions</source>
+        <translation>Legendas salvas</translation>
     </message>
 </context>
 <context>
@@ -535,6 +559,17 @@
         <source>Copied</source>
         <translation>Copiado</translation>
     </message>
+    <message>
+        <source>One caption written</source>
+        <translation>Uma legenda escrita</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n captions written</source>
+        <translation>
+            <numerusform>%n legenda escrita</numerusform>
+            <numerusform>%n legendas escritas</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageModalView</name>
@@ -550,6 +585,10 @@
         <source>Clear</source>
         <translation>Limpar</translation>
     </message>
+    <message>
+        <source>Languages</source>
+        <translation>Idiomas</translation>
+    </message>
 </context>
 <context>
     <name>LogoView</name>
@@ -564,6 +603,13 @@
     <message>
         <source>Select</source>
         <translation>Selecionar</translation>
+    </message>
+</context>
+<context>
+    <name>NavHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
     </message>
 </context>
 <context>
@@ -649,6 +695,21 @@ suas legendas!</translation>
     </message>
 </context>
 <context>
+    <name>PhotoCell</name>
+    <message>
+        <source>Photo %1, being prepared</source>
+        <translation>Foto %1, em preparação</translation>
+    </message>
+    <message>
+        <source>Photo %1</source>
+        <translation>Foto %1</translation>
+    </message>
+    <message>
+        <source>Remove photo %1</source>
+        <translation>Remover a foto %1</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLibrarySheet</name>
     <message>
         <source>Photos</source>
@@ -665,6 +726,10 @@ suas legendas!</translation>
     <message>
         <source>Choose photos from another folder with Browse…</source>
         <translation>Escolha fotos de outra pasta com Procurar…</translation>
+    </message>
+    <message>
+        <source>Scroll photos</source>
+        <translation>Rolar fotos</translation>
     </message>
 </context>
 <context>
@@ -698,10 +763,6 @@ uma avaliação na App Store</translation>
 <context>
     <name>ResultCollectionCell</name>
     <message>
-        <source>Tap to edit</source>
-        <translation>Toque para editar</translation>
-    </message>
-    <message>
         <source>Caption</source>
         <translation>Legenda</translation>
     </message>
@@ -720,6 +781,14 @@ uma avaliação na App Store</translation>
     <message>
         <source>Fit for %1</source>
         <translation>Ajustar para %1</translation>
+    </message>
+    <message>
+        <source>Edit caption</source>
+        <translation>Editar legenda</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
     </message>
 </context>
 <context>
@@ -757,6 +826,13 @@ uma avaliação na App Store</translation>
     <message>
         <source>Save</source>
         <translation>Salvar</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollPage</name>
+    <message>
+        <source>Scroll</source>
+        <translation>Rolar</translation>
     </message>
 </context>
 <context>

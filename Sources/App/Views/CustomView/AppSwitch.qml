@@ -6,6 +6,10 @@ Item {
     id: control
     property bool checked: false
     property color onColor: Theme.accentGreen
+    property string accessibleName
+    // False where the row around it is the check box a screen reader and
+    // the keyboard use: the switch is then only its picture and its tap.
+    property bool exposed: true
     signal toggled(bool checked)
 
     Rectangle {
@@ -24,9 +28,16 @@ Item {
         color: "white"
         Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: {
+    TapArea {
+        objectName: "switchTapArea"
+        role: Accessible.CheckBox
+        checkable: true
+        checked: control.checked
+        name: control.accessibleName
+        ringRadius: height / 2
+        activeFocusOnTab: control.exposed
+        Accessible.ignored: !visible || !control.exposed
+        onActivated: {
             control.checked = !control.checked
             control.toggled(control.checked)
         }

@@ -56,11 +56,14 @@ Rectangle {
     }
 
     // A chooser row is one big button; on a switch row only the switch reacts.
-    MouseArea {
+    TapArea {
         objectName: "button"
-        anchors.fill: parent
         visible: !row.isSwitch
-        onClicked: row.tapped()
+        ringRadius: row.radius
+        name: row.title
+        // The name alone does not say what is chosen.
+        description: row.value
+        onActivated: row.tapped()
     }
 
     AssetImage {
@@ -102,6 +105,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 50 * Theme.k
         height: 30 * Theme.k
+        accessibleName: row.title
         onToggled: (on) => row.switchToggled(on)
     }
 }

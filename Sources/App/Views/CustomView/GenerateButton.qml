@@ -10,6 +10,7 @@ Item {
     property alias contentView: contentView
     property alias titleLabel: titleLabel
     signal tapped()
+    function takeFocus() { area.forceActiveFocus(Qt.OtherFocusReason) }
 
     DropShadowEffect {
         target: face
@@ -64,11 +65,13 @@ Item {
         height: 35 * Theme.k
     }
 
-    MouseArea {
+    TapArea {
         id: area
         objectName: "button"
-        anchors.fill: parent
         enabled: !root.loading && root.enabled
-        onClicked: root.tapped()
+        ringRadius: 20 * Theme.k
+        name: titleLabel.text
+        description: root.loading ? qsTr("Writing captions") : ""
+        onActivated: root.tapped()
     }
 }

@@ -15,6 +15,13 @@ Rectangle {
     radius: 25 * Theme.k
     color: "white"
     clip: true
+    // Read as one dialog: its title, and what it asks.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: thankLabel.text
+    Accessible.description: desLabel.text
+    Accessible.ignored: !visible
+    // Shown, it takes the keyboard: "OK, sure" first.
+    function takeFocus() { confirmButton.forceActiveFocus() }
 
     // Taps on the card itself must not reach the backdrop, which closes it for good.
     MouseArea { anchors.fill: parent }
@@ -81,6 +88,6 @@ Rectangle {
             color: Theme.mutedGrey
             font.underline: true
         }
-        MouseArea { anchors.fill: parent; onClicked: card.noThanksTapped() }
+        TapArea { name: noThanksLabel.text; onActivated: card.noThanksTapped() }
     }
 }

@@ -29,6 +29,12 @@ BaseCollectionViewCell {
     property alias lengthBadges: lengthBadges
     property alias titleLabel: titleLabel
     property alias copyTextButton: copyTextButton
+    // Whether this is the page the carousel shows; the others stay out of the
+    // accessibility tree.
+    property bool inSight: true
+    property string pageLabel
+    // Where Tab goes after COPY: the results keep the keyboard to themselves.
+    property Item tabAfterCopy: null
     signal copyTapped()
     signal textEdited(string text)
     signal editingFinished()
@@ -60,9 +66,6 @@ BaseCollectionViewCell {
         color: Qt.rgba(1, 1, 1, 0.08)
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.18)
-        Accessible.role: Accessible.Button
-        Accessible.name: pill.title
-        Accessible.onPressAction: pill.tapped()
         AppText {
             id: pillText
             anchors.centerIn: parent
@@ -70,7 +73,7 @@ BaseCollectionViewCell {
             size: 13
             weight: Theme.medium
         }
-        MouseArea { anchors.fill: parent; onClicked: pill.tapped() }
+        TapArea { ringRadius: pill.radius; name: pill.title; onActivated: pill.tapped() }
     }
 
     Rectangle {
@@ -81,6 +84,8 @@ BaseCollectionViewCell {
         height: parent.height
         radius: 40 * Theme.k
         color: Theme.panel
+        // A page beside the view takes neither Tab nor a screen reader's press.
+        enabled: cell.inSight
 
         AssetImage {
             id: iconContentViewImage
@@ -119,6 +124,7 @@ BaseCollectionViewCell {
             elide: Text.ElideRight
             Accessible.role: Accessible.Heading
             Accessible.name: text
+            Accessible.ignored: !visible || !cell.inSight
         }
 
         Flickable {
@@ -149,11 +155,17 @@ BaseCollectionViewCell {
                 visible: !cell.editingActive
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: qsTr("Tap to edit")
-                MouseArea {
-                    anchors.fill: parent
+                Accessible.description: cell.pageLabel
+                Accessible.ignored: !visible || !cell.inSight
+                // The caption is read as text; this is how it is edited.
+                TapArea {
+                    objectName: "editCaptionTapArea"
                     cursorShape: Qt.IBeamCursor
-                    onClicked: cell.startEditing()
+                    name: qsTr("Edit caption")
+                    description: cell.pageLabel
+                    enabled: cell.inSight
+                    Accessible.ignored: !visible || !cell.inSight
+                    onActivated: cell.startEditing()
                 }
             }
 
@@ -171,6 +183,8 @@ BaseCollectionViewCell {
                 selectionColor: Theme.primary
                 Accessible.role: Accessible.EditableText
                 Accessible.name: cell.editorName
+                Accessible.multiLine: true
+                Accessible.ignored: !visible
                 onTextChanged: if (cell.editingActive) cell.textEdited(text)
                 onActiveFocusChanged: if (!activeFocus) cell.finishEditing()
                 onCursorRectangleChanged: {
@@ -243,6 +257,7 @@ BaseCollectionViewCell {
                     Accessible.name: fixable ? qsTr("Fit for %1").arg(modelData.name) : badge.accessibleName
                     Accessible.description: fixable ? badge.accessibleName : ""
                     Accessible.onPressAction: if (fixable) cell.fitTapped(modelData.id)
+                    Accessible.ignored: !badge.visible || !cell.inSight
                     Row {
                         id: badgeRow
                         anchors.centerIn: parent
@@ -283,6 +298,10 @@ BaseCollectionViewCell {
             id: copyTextButton
             objectName: "copyTextButton"
             title: qsTr("COPY")
+            accessibleName: qsTr("Copy")
+            accessibleDescription: cell.pageLabel
+            accessibleVisible: cell.inSight
+            tabTarget: cell.tabAfterCopy
             fontSize: 20
             fontWeight: Theme.bold
             cornerRadius: 20

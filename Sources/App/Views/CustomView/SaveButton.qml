@@ -11,13 +11,7 @@ PrimaryButton {
     shadowEnabled: true
     shadowRadius: 10
     shadowOffsetY: 4
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Save")
-    Accessible.onPressAction: button.tapped()
-    Keys.onReturnPressed: button.tapped()
-    Keys.onEnterPressed: button.tapped()
-    Keys.onSpacePressed: button.tapped()
+    accessibleName: qsTr("Save")
 
     Row {
         anchors.centerIn: parent
@@ -34,12 +28,5 @@ PrimaryButton {
             weight: Theme.bold
             anchors.verticalCenter: parent.verticalCenter
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: 20 * Theme.k
-        color: "transparent"
-        border.width: button.activeFocus ? 2 : 0
-        border.color: Theme.text
     }
 }

@@ -47,6 +47,7 @@ BaseScreen {
                 visible: historyList.count > 0 || root.controller.query.length > 0
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Clear history")
+                Accessible.ignored: !visible
                 Accessible.onPressAction: root.controller.clearTapped()
                 MouseArea {
                     anchors.centerIn: parent
@@ -88,6 +89,7 @@ BaseScreen {
                 background: null
                 focus: true
                 Accessible.name: qsTr("Search captions")
+                Accessible.ignored: !visible
                 onTextChanged: searchDelay.restart()
                 Keys.onReturnPressed: { searchDelay.stop(); root.controller.query = text }
                 Keys.onDownPressed: historyList.forceActiveFocus()
@@ -103,6 +105,9 @@ BaseScreen {
         ListView {
             id: historyList
             objectName: "historyList"
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Saved captions")
+            Accessible.ignored: !visible
             anchors.top: searchBox.bottom
             anchors.topMargin: 12 * root.k
             anchors.left: parent.left
@@ -139,6 +144,7 @@ BaseScreen {
                 border.color: Theme.primary
                 Accessible.role: Accessible.Button
                 Accessible.name: row.firstCaption + ", " + row.timeText
+                Accessible.ignored: !visible
                 Accessible.onPressAction: root.controller.rowTapped(row.index)
 
                 MouseArea {
@@ -188,6 +194,7 @@ BaseScreen {
                     height: 20 * root.k
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr("Delete %1, %2").arg(row.firstCaption).arg(row.timeText)
+                    Accessible.ignored: !visible
                     Accessible.onPressAction: root.controller.deleteTapped(row.index)
                     AssetImage { anchors.fill: parent; name: "icon_trash" }
                     MouseArea {
@@ -328,6 +335,7 @@ BaseScreen {
                         objectName: "cancelClearButton"
                         text: qsTr("Cancel")
                         Accessible.name: qsTr("Cancel")
+                        Accessible.ignored: !visible
                         onClicked: root.controller.cancelClearTapped()
                         Keys.onReturnPressed: root.controller.cancelClearTapped()
                     }
@@ -336,6 +344,7 @@ BaseScreen {
                         objectName: "confirmClearButton"
                         text: qsTr("Clear")
                         Accessible.name: qsTr("Clear")
+                        Accessible.ignored: !visible
                         onClicked: root.controller.confirmClearTapped()
                         Keys.onReturnPressed: root.controller.confirmClearTapped()
                     }

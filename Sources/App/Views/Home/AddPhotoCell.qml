@@ -6,6 +6,7 @@ BaseCollectionViewCell {
     id: cell
     objectName: "addPhotoCell"
     signal tapped()
+    function takeFocus() { area.forceActiveFocus(Qt.OtherFocusReason) }
     width: parent ? parent.width : 85
     height: parent ? parent.height : 85
 
@@ -40,9 +41,11 @@ BaseCollectionViewCell {
         anchors.verticalCenter: parent.verticalCenter
         height: 17 * Theme.k
     }
-    MouseArea {
+    TapArea {
         id: area
-        anchors.fill: parent
-        onClicked: cell.tapped()
+        objectName: "addPhotoTapArea"
+        name: qsTr("Add photos")
+        ringRadius: 15 * Theme.k
+        onActivated: cell.tapped()
     }
 }

@@ -52,6 +52,12 @@ Rectangle {
             rightPadding: 15
             selectionColor: Theme.primary
             background: null
+            Accessible.name: qsTr("Add detail")
+            Accessible.description: placeholderText
+            Accessible.ignored: !visible
+            // Tab moves on to the next control, as in a one-line field.
+            Keys.onTabPressed: (event) => { event.accepted = true; nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+            Keys.onBacktabPressed: (event) => { event.accepted = true; nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
             Keys.onReturnPressed: (event) => { event.accepted = true; box.endEditing() }
             Keys.onEnterPressed: (event) => { event.accepted = true; box.endEditing() }
             onTextChanged: box.edited(text)

@@ -28,6 +28,15 @@ Item {
     signal copyAltTapped(int photo)
     signal regenerateTapped()
 
+    // Shown, the results take the keyboard: the page in sight's COPY first.
+    function takeFocus() {
+        const page = resultCollectionView.itemAtIndex(root.model.currentPage)
+        if (page)
+            page.copyTextButton.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            closeButton.takeFocus()
+    }
+
     component RoundButton: Rectangle {
         id: button
         property string image
@@ -35,15 +44,22 @@ Item {
         property string accessibleName
         property alias symbol: symbol
         signal tapped()
+        property alias tapArea: buttonArea
+        property Item backtabTarget: null
+        function takeFocus() { buttonArea.forceActiveFocus(Qt.OtherFocusReason) }
         width: 30 * Theme.k
         height: 30 * Theme.k
         radius: 15 * Theme.k
         color: Theme.panel
-        Accessible.role: Accessible.Button
-        Accessible.name: button.accessibleName
-        Accessible.onPressAction: if (button.acceptsTouches) button.tapped()
         AssetImage { id: symbol; anchors.centerIn: parent; width: parent.width * 0.6; height: parent.height * 0.6; name: button.image }
-        MouseArea { anchors.fill: parent; enabled: button.acceptsTouches; onClicked: button.tapped() }
+        TapArea {
+            id: buttonArea
+            enabled: button.acceptsTouches
+            KeyNavigation.backtab: button.backtabTarget
+            ringRadius: button.radius
+            name: button.accessibleName
+            onActivated: button.tapped()
+        }
     }
 
     RoundButton {
@@ -53,6 +69,11 @@ Item {
         x: 20 * Theme.k
         y: 5 * Theme.k
         accessibleName: qsTr("Close")
+        // Back from the first control of the results to the last: the page's COPY.
+        backtabTarget: {
+            const page = resultCollectionView.itemAtIndex(root.model.currentPage)
+            return page ? page.copyTextButton : null
+        }
         onTapped: root.closeTapped()
     }
     RoundButton {
@@ -114,6 +135,7 @@ Item {
         weight: Theme.medium
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !visible
     }
 
     Item {
@@ -145,6 +167,10 @@ Item {
                 required property string caption
                 width: resultCollectionView.width
                 height: resultCollectionView.height
+                // Only the page in sight is read: the others are beside the view.
+                inSight: index === root.model.currentPage
+                pageLabel: qsTr("Caption %1 of %2").arg(index + 1).arg(resultCollectionView.count)
+                tabAfterCopy: closeButton.tapArea
                 // The edit when there is one; the page stays while the user types.
                 textResult: root.model.shownCaptions[index] ?? caption
                 edited: root.model.editedPages[index] === true
@@ -257,16 +283,20 @@ Item {
                 height: 40 * Theme.k
                 radius: 11 * Theme.k
                 color: root.model.altPage < 0 ? Theme.primary : Qt.rgba(1, 1, 1, 0.08)
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Captions")
-                Accessible.onPressAction: root.model.showCaptions()
                 AssetImage {
                     anchors.centerIn: parent
                     width: 22 * Theme.k
                     height: 22 * Theme.k
                     name: "icon_return_view"
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.model.showCaptions() }
+                // The tabs over the pages: the captions, then each photo's alt text.
+                TapArea {
+                    role: Accessible.PageTab
+                    name: qsTr("Captions")
+                    selected: root.model.altPage < 0
+                    ringRadius: parent.radius
+                    onActivated: root.model.showCaptions()
+                }
             }
 
             Repeater {
@@ -288,10 +318,6 @@ Item {
                     objectName: "altTextTile_" + index
                     width: 40 * Theme.k
                     height: 40 * Theme.k
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Alt text, photo %1").arg(index + 1)
-                    Accessible.description: missing ? qsTr("missing") : description
-                    Accessible.onPressAction: root.model.showAltText(index)
                     Image {
                         anchors.fill: parent
                         source: tile.modelData + "?corner=0.22"
@@ -322,7 +348,14 @@ Item {
                         border.color: Theme.panel
                         color: tile.missing ? Theme.mutedGrey : tile.fitsEverywhere ? Theme.accentGreen : Theme.red
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.model.showAltText(tile.index) }
+                    TapArea {
+                        role: Accessible.PageTab
+                        name: qsTr("Alt text, photo %1").arg(tile.index + 1)
+                        description: tile.missing ? qsTr("missing") : tile.description
+                        selected: root.model.altPage === tile.index
+                        ringRadius: 11 * Theme.k
+                        onActivated: root.model.showAltText(tile.index)
+                    }
                 }
             }
         }

@@ -64,6 +64,7 @@ void HomeViewController::finishWriting(const ResponseData &captions)
 {
     Console::line(QStringLiteral("responseData ") + captions.describe());
     m_resultView->finishWriting(captions);
+    announceWritten();
     if (const AltTexts &altTexts = viewModel.altTextsOfLast(); altTexts.asked)
         m_resultView->showAltTexts(openResults(altTexts));
     m_shownHistoryId = viewModel.historyIdOfLast();

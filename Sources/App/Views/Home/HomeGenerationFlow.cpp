@@ -281,6 +281,13 @@ void HomeViewController::showResults(const ResponseData &data, const AltTexts &a
     m_resultsVisible = true;
     Q_EMIT resultsVisibleChanged();
     reportOnScreen(m_resultView->pageCount());
+    announceWritten();
+}
+
+void HomeViewController::announceWritten()
+{
+    const int written = int(m_resultView->captions().size());
+    Q_EMIT announcementRequested(written == 1 ? tr("One caption written") : tr("%n captions written", nullptr, written));
 }
 
 ResultAltTexts HomeViewController::openResults(const AltTexts &altTexts)

@@ -161,6 +161,10 @@ BaseScreen {
                                 required property string modelData
                                 text: modelData
                                 onTriggered: root.controller.chooseLength(index)
+                                Accessible.onPressAction: {
+                                    lengthMenu.dismiss()
+                                    root.controller.chooseLength(index)
+                                }
                                 contentItem: AppText {
                                     text: modelData
                                     size: 16
@@ -320,6 +324,7 @@ BaseScreen {
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
         }
 
         SheetButton {
@@ -381,16 +386,25 @@ BaseScreen {
         onActivated: root.controller.pasteRequested()
     }
 
+    Announcer { id: announcer }
+
     Connections {
         target: root.controller
-        function onEndEditingRequested() { bgTextView.endEditing() }
-        function onLengthMenuRequested() { lengthMenu.open() }
-        function onRatingShown() { ratingEntrance.restart() }
-        function onToastRequested(message) { copiedToast.show(message) }
-        // Keys (Escape) go to the results while they are up.
+        function onAnnouncementRequested(message) { announcer.announce(message) }
+        // The keyboard follows what is in front: the results while they are
+        // up, "Generate Caption" again once they close.
         function onResultsVisibleChanged() {
             if (root.controller.resultsVisible)
-                genarateResultView.forceActiveFocus()
+                Qt.callLater(genarateResultView.takeFocus)
+            else if (root.visible)
+                generateButton.takeFocus()
+        }
+        function onEndEditingRequested() { bgTextView.endEditing() }
+        function onLengthMenuRequested() { lengthMenu.open() }
+        function onRatingShown() { ratingEntrance.restart(); ratingPopup.takeFocus() }
+        function onToastRequested(message) {
+            copiedToast.show(message)
+            announcer.announce(message)
         }
     }
 }

@@ -145,6 +145,9 @@ Q_SIGNALS:
     // the tap that asked for them (for benchmarks; with QUILLORA_REPORT_CAPTIONS
     // set, a line on stderr says the same).
     void captionsOnScreen(int pages, double msSinceTap);
+    // What a screen reader says of an outcome nobody is looking at (the
+    // captions written); errors come as alerts, which are read by themselves.
+    void announcementRequested(const QString &message);
 
 protected:
     void setupViews() override;
@@ -192,6 +195,8 @@ private:
     // The results of a reply that was written while shown: its end, and what
     // the user did with the pages meanwhile, into the history.
     void finishWriting(const ResponseData &captions);
+    // Tells a screen reader how many captions the generation wrote.
+    void announceWritten();
     void reportOnScreen(int pages);
     void showRatingCard();
     void hideRatingCardLater();

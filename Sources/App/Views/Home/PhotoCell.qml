@@ -9,9 +9,16 @@ BaseCollectionViewCell {
     property string photoId
     property string thumbnail
     property bool pending: false
+    // Its place in the strip, counted from 1, as a screen reader says it.
+    property int position: 1
     signal deleteTapped(string photoId)
+    function takeFocus() { deleteArea.forceActiveFocus(Qt.OtherFocusReason) }
     width: parent ? parent.width : 85
     height: parent ? parent.height : 85
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: cell.pending ? qsTr("Photo %1, being prepared").arg(cell.position) : qsTr("Photo %1").arg(cell.position)
+    Accessible.ignored: !cell.visible
 
     Image {
         id: photoImage
@@ -47,11 +54,16 @@ BaseCollectionViewCell {
         anchors.right: parent.right
         anchors.rightMargin: 6 * Theme.k
         AssetImage { anchors.fill: parent; name: "icon_delete_photo" }
-        MouseArea {
+        TapArea {
+            id: deleteArea
+            objectName: "deleteTapArea"
+            anchors.fill: undefined
             anchors.centerIn: parent
             width: 36 * Theme.k
             height: 36 * Theme.k
-            onClicked: cell.deleteTapped(cell.photoId)
+            ringRadius: width / 2
+            name: qsTr("Remove photo %1").arg(cell.position)
+            onActivated: cell.deleteTapped(cell.photoId)
         }
     }
 }

@@ -48,6 +48,7 @@ BaseScreen {
                 height: logoCollectionView.side
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: qsTr("App icon %1").arg(index + 1)
+                Accessible.ignored: !visible
                 Accessible.checked: root.controller.selectedIndex === index
                 Accessible.onPressAction: root.controller.itemTapped(index)
 
@@ -107,6 +108,7 @@ BaseScreen {
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Select")
+        Accessible.ignored: !visible
         Keys.onReturnPressed: root.controller.selectTapped()
         Keys.onSpacePressed: root.controller.selectTapped()
         onTapped: root.controller.selectTapped()

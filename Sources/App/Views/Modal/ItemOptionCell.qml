@@ -9,9 +9,6 @@ Item {
     property bool empty: false
     signal tapped()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: cell.option.name || ""
-    Accessible.onPressAction: cell.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -45,8 +42,14 @@ Item {
         }
     }
 
-    MouseArea {
-        anchors.fill: parent
-        onClicked: cell.tapped()
+    // One choice of several: the grid moves between them with the arrow keys.
+    TapArea {
+        role: Accessible.RadioButton
+        checkable: true
+        checked: !!cell.option.current
+        name: cell.option.name || ""
+        activeFocusOnTab: false
+        visible: !cell.empty
+        onActivated: cell.tapped()
     }
 }

@@ -9,9 +9,6 @@ Item {
     property string text
     signal tapped()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: cell.text
-    Accessible.onPressAction: cell.tapped()
 
     Text {
         id: flagLabel
@@ -41,8 +38,11 @@ Item {
         weight: Theme.medium
         elide: Text.ElideRight
     }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: cell.tapped()
+    // The list moves its highlight with the arrow keys: no Tab stop per row.
+    TapArea {
+        role: Accessible.ListItem
+        name: cell.text
+        activeFocusOnTab: false
+        onActivated: cell.tapped()
     }
 }

@@ -58,6 +58,8 @@ BaseScreen {
             onTextEdited: root.controller.searchText = text
             Accessible.role: Accessible.EditableText
             Accessible.name: qsTr("Search")
+            Accessible.ignored: !visible
+            Accessible.searchEdit: true
             Keys.onDownPressed: languageTableView.moveHighlight(1)
             Keys.onUpPressed: languageTableView.moveHighlight(-1)
             Keys.onReturnPressed: languageTableView.chooseHighlighted()
@@ -80,16 +82,14 @@ BaseScreen {
             width: 18 * root.k
             height: 18 * root.k
             visible: searchField.text.length > 0
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Clear")
             AssetImage {
                 anchors.fill: parent
                 name: "icon_clear"
             }
-            MouseArea {
-                anchors.fill: parent
+            TapArea {
                 anchors.margins: -8
-                onClicked: {
+                name: qsTr("Clear")
+                onActivated: {
                     root.controller.searchText = ""
                     searchField.forceActiveFocus()
                 }
@@ -100,6 +100,9 @@ BaseScreen {
     ListView {
         id: languageTableView
         objectName: "languageTableView"
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Languages")
+        Accessible.ignored: !visible
         x: 16 * root.k
         y: languageSearchBar.y + languageSearchBar.height
         width: parent.width - 32 * root.k

@@ -73,6 +73,7 @@ BaseScreen {
                             Keys.onSpacePressed: toggle()
                             Accessible.role: Accessible.CheckBox
                             Accessible.name: modelData.name
+                            Accessible.ignored: !visible
                             Accessible.description: modelData.detail
                             Accessible.checkable: true
                             Accessible.checked: shown
@@ -186,6 +187,7 @@ BaseScreen {
                                     // Empty is acceptable too: it goes back to the table's limit.
                                     validator: RegularExpressionValidator { regularExpression: /[0-9]{0,7}/ }
                                     Accessible.name: qsTr("%1 server limit").arg(row.modelData.name)
+                                    Accessible.ignored: !visible
                                     onEditingFinished: {
                                         if (!root.controller.setServerLimit(row.modelData.id, text))
                                             text = row.modelData.ownLimit

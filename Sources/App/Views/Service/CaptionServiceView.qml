@@ -107,6 +107,7 @@ BaseScreen {
                             color: modelField.text === modelData ? Theme.primary : Theme.panel
                             Accessible.role: Accessible.Button
                             Accessible.name: qsTr("Use model %1").arg(modelData)
+                            Accessible.ignored: !visible
                             Accessible.onPressAction: root.controller.pickModel(modelData)
                             AppText {
                                 id: choiceText
@@ -143,6 +144,7 @@ BaseScreen {
                     height: 48 * root.k
                     checkable: true
                     Accessible.name: checked ? qsTr("Hide the key") : qsTr("Show the key")
+                    Accessible.ignored: !visible
                     contentItem: SymbolIcon { symbol: showKey.checked ? "eye.slash" : "eye"; iconSize: 20; tint: Theme.textSecondary }
                     background: null
                 }
@@ -193,6 +195,7 @@ BaseScreen {
                 cornerRadius: 14
                 enabled: !root.controller.testing
                 Accessible.name: qsTr("Test connection")
+                Accessible.ignored: !visible
                 onTapped: { root.forceActiveFocus(); root.controller.testConnection() }
             }
 

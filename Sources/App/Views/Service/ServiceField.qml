@@ -51,6 +51,7 @@ Column {
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             background: null
             Accessible.name: field.label
+            Accessible.ignored: !visible
             onTextEdited: field.edited(text)
             onEditingFinished: field.committed()
         }

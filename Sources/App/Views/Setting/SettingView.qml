@@ -20,6 +20,9 @@ BaseScreen {
     ListView {
         id: settingTableView
         objectName: "settingTableView"
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Settings")
+        Accessible.ignored: !visible
         anchors.top: navHeader.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -51,6 +54,9 @@ BaseScreen {
             Accessible.checked: isSwitch && root.controller.altText
             Accessible.onPressAction: if (isRow) activate()
             Accessible.onToggleAction: if (isSwitch) activate()
+            Accessible.focusable: isRow
+            Accessible.focused: isRow && settingTableView.activeFocus && settingTableView.currentIndex === index
+            Accessible.ignored: !visible
 
             AppText {
                 visible: !entry.isRow
@@ -77,6 +83,7 @@ BaseScreen {
             AppSwitch {
                 id: rowSwitch
                 objectName: "altTextSwitch"
+                exposed: false
                 visible: entry.isSwitch
                 anchors.right: parent.right
                 anchors.rightMargin: 16 * root.k
