@@ -5,6 +5,7 @@
 #include "Platform/DesktopPlatform.h"
 #include "Services/AppServices.h"
 #include "Services/Settings/UserDefaultService.h"
+#include "Support/DesktopRun.h"
 #include "Support/FakeNetworkTimeClient.h"
 #include "Support/LocalChatServer.h"
 #include "Support/RealConfigClient.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QQuickWindow>
@@ -59,26 +59,6 @@ class TestAccessibility : public QObject
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-    }
-
-    QString writeConfig()
-    {
-        QFile bundled(QStringLiteral(":/config/default_config.json"));
-        if (!bundled.open(QIODevice::ReadOnly))
-            return QString();
-        QJsonObject document = QJsonDocument::fromJson(bundled.readAll()).object();
-        QJsonObject entries = document[QStringLiteral("entries")].toObject();
-        entries[QStringLiteral("api_endpoint")] = m_chat.url().toString();
-        // No review card: it is a flow of its own.
-        entries[QStringLiteral("rating_config")] =
-            QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":99}})");
-        document[QStringLiteral("entries")] = entries;
-        const QString path = m_dir.filePath(QStringLiteral("config.json"));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return QString();
-        out.write(QJsonDocument(document).toJson());
-        return path;
     }
 
     // Runs the AT-SPI side in one mode while this process keeps answering it;
@@ -152,8 +132,12 @@ private Q_SLOTS:
         write(homeDir + QStringLiteral("/Pictures/harbour.jpg"), ImageFixtures::encoded(picture, "jpeg", 90));
 
         QVERIFY(m_chat.start());
-        const QString config = writeConfig();
-        QVERIFY(!config.isEmpty());
+        const QString config = m_dir.filePath(QStringLiteral("config.json"));
+        // No review card: it is a flow of its own.
+        QVERIFY(DesktopRun::writeConfig(
+            config, {{QStringLiteral("api_endpoint"), m_chat.url().toString()},
+                     {QStringLiteral("rating_config"),
+                      QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":99}})")}}));
 
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(393, 852));
         AppServices::Dependencies deps;
