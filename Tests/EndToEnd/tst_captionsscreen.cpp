@@ -351,6 +351,7 @@ private Q_SLOTS:
         QCOMPARE(mastodon->property("shown").toBool(), false);
         tap(mastodon);
         QTRY_VERIFY(m_services->captionNetworks().isShown(QStringLiteral("mastodon")));
+        settle(); // the Mastodon row grows its field: a tap at once missed the TikTok row now and then on Wayland
         tapOn(top<NetworksViewController>(), QStringLiteral("networkRow_tiktok"));
         QTRY_VERIFY(!m_services->captionNetworks().isShown(QStringLiteral("tiktok")));
 
