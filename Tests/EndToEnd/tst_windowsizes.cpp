@@ -14,6 +14,7 @@
 #include "Support/SntpResponder.h"
 #include "Views/History/HistoryViewController.h"
 #include "Views/Home/AddPhotoView.h"
+#include "Views/Home/GenerateResultView.h"
 #include "Views/Home/HomeViewController.h"
 #include "Views/Logo/LogoViewController.h"
 #include "Views/Service/CaptionServiceViewController.h"
@@ -121,12 +122,52 @@ class TestWindowSizes : public QObject
         QVERIFY2(report.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(report.problems.join("\n  "))));
         // In the pseudo-locale every text of the app's own is longer than
         // English and accented: none may be cut off or run into another.
-        if (qEnvironmentVariable("LANGUAGE") == QLatin1String("en_XA")) {
-            const TextAudit::Report texts = TextAudit::audit(window(), root, &TextAudit::isPseudo);
-            QVERIFY2(texts.checked >= 1, qPrintable(scene + QStringLiteral(": no text of the pseudo-locale shown")));
+        // So may no Arabic one, laid out from the right.
+        const bool pseudo = qEnvironmentVariable("LANGUAGE") == QLatin1String("en_XA");
+        if (pseudo || rightToLeft()) {
+            const TextAudit::Report texts = TextAudit::audit(window(), root, pseudo ? &TextAudit::isPseudo : &isArabic);
+            QVERIFY2(texts.checked >= 1, qPrintable(scene + QStringLiteral(": no text of the app's language shown")));
             QVERIFY2(texts.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(texts.problems.join("\n  "))));
         }
     }
+
+    [[nodiscard]] static bool rightToLeft() { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }
+    static bool isArabic(const QString &text)
+    {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    }
+
+    // An item by path: "emojiRow/switchOption" is the first visible
+    // switchOption inside the first visible emojiRow. A step ending in '*'
+    // names the first item of a list or grid: the one of index 0 whose name
+    // starts so.
+    QQuickItem *at(const QString &path) const
+    {
+        QQuickItem *node = window()->contentItem();
+        for (const QString &step : path.split(QLatin1Char('/'))) {
+            if (!step.endsWith(QLatin1Char('*'))) {
+                node = node ? ScreenItems::find(node, step) : nullptr;
+                continue;
+            }
+            const QString prefix = step.chopped(1);
+            QQuickItem *found = nullptr;
+            std::function<void(QQuickItem *)> visit = [&](QQuickItem *i) {
+                if (found || !i->isVisible())
+                    return;
+                if (i->objectName().startsWith(prefix) && i->property("index").toInt() == 0) {
+                    found = i;
+                    return;
+                }
+                for (QQuickItem *child : i->childItems())
+                    visit(child);
+            };
+            if (node)
+                visit(node);
+            node = found;
+        }
+        return node;
+    }
+    [[nodiscard]] QRectF frame(const QQuickItem *i) const { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
 
     // The screen on top fills the column: at most the widest phone, centred.
     void checkColumn(const QString &scene)
@@ -423,6 +464,226 @@ private Q_SLOTS:
         QTRY_VERIFY(!history->resultsVisible());
         back();
         QTRY_VERIFY(home());
+    }
+
+    // Shows one of the places the direction test looks at, from the home screen.
+    void show(const QString &scene)
+    {
+        // The library is the platform's sheet, not a presented screen.
+        if (QObject *library = window()->findChild<QObject *>(QStringLiteral("photoLibrarySheet")); library && library->property("visible").toBool()) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!library->property("visible").toBool());
+        }
+        init();
+        if (home()->addPhotoView().photos().isEmpty()) {
+            tap(QStringLiteral("addPhotoCell"));
+            QVERIFY(openSheet("photoLibrarySheet"));
+            tap(QStringLiteral("libraryPhoto_harbour.jpg"));
+            QTRY_COMPARE(home()->addPhotoView().photoCount(), 1);
+            QTRY_VERIFY(navigation()->presentedViewController() == nullptr);
+            settle();
+        }
+        if (scene == QLatin1String("home"))
+            return;
+        if (scene == QLatin1String("photo library")) {
+            tap(QStringLiteral("addPhotoCell"));
+            QVERIFY(openSheet("photoLibrarySheet"));
+            QTRY_VERIFY(item(QStringLiteral("libraryPhoto_harbour.jpg")));
+        } else if (scene == QLatin1String("mood") || scene == QLatin1String("language")) {
+            tap(scene == QLatin1String("mood") ? QStringLiteral("toneRow") : QStringLiteral("languageRow"));
+            QVERIFY(openSheet("sheetHost"));
+        } else if (scene == QLatin1String("results")) {
+            m_chat.enqueue(ChatReply::captions({QStringLiteral("Harbour lights"), QStringLiteral("Blue hour")}));
+            tap(QStringLiteral("generateButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+        } else if (const QHash<QString, QString> rows{{QStringLiteral("settings"), QString()},
+                                                      {QStringLiteral("app icon"), QStringLiteral("settingRow_0_0")},
+                                                      {QStringLiteral("networks"), QStringLiteral("settingRow_4_1")},
+                                                      {QStringLiteral("caption service"), QStringLiteral("settingRow_3_0")}};
+                   rows.contains(scene)) {
+            tap(QStringLiteral("settingButton"));
+            QTRY_VERIFY(qobject_cast<SettingViewController *>(top()));
+            settle();
+            if (!rows[scene].isEmpty()) {
+                BaseViewController *settings = top();
+                tap(rows[scene]);
+                QTRY_VERIFY(top() != settings);
+            }
+        } else if (scene == QLatin1String("history")) {
+            tap(QStringLiteral("historyButton"));
+            QTRY_VERIFY(qobject_cast<HistoryViewController *>(top()));
+            QTRY_VERIFY(item(QStringLiteral("historyRow_0")));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no scene ") + scene));
+        }
+        settle();
+        QTest::qWait(300); // a sheet's spring, the results' fade
+    }
+
+    // Right-to-left languages mirror the screens as a phone does: what leads
+    // a row stands at its right, lists flow from the right, arrows and
+    // chevrons point the other way. Left-to-right ones keep the design.
+    // Each case is said in leading and trailing terms, so the same table
+    // holds in both; the photos and the artwork are never mirrored.
+    void layoutFollowsTheLanguagesDirection()
+    {
+        resizeTo(QSize(393, 852));
+        enum Relation { Leading, Trailing, Before, Mirrored, NotMirrored, TextLeading };
+        struct Case { const char *scene; const char *item; Relation relation; const char *other; };
+        static const Case cases[] = {
+            {"home", "nameAppLabel", Leading, nullptr},
+            {"home", "historyButton", Before, "settingButton"},
+            {"home", "settingButton", Trailing, nullptr},
+            {"home", "addPhotoTitle", TextLeading, nullptr},
+            {"home", "photoCell", Leading, nullptr},
+            {"home", "photoCell", Before, "addPhotoCell"},
+            {"home", "photoCell/photoImage", NotMirrored, nullptr},
+            {"home", "addPhotoIcon", Before, "addPhotoLabel"},
+            {"home", "emojiRow/iconOptionImageView", Leading, nullptr},
+            {"home", "emojiRow/iconOptionImageView", Before, "emojiRow/nameOptionLabel"},
+            {"home", "emojiRow/switchOption", Trailing, nullptr},
+            {"home", "toneRow/iconOpenOptionImageView", Trailing, nullptr},
+            {"home", "toneRow/iconOpenOptionImageView", Mirrored, nullptr},
+            {"home", "toneRow/autoLabel", Before, "toneRow/iconOpenOptionImageView"},
+            {"photo library", "photoLibraryHeader/iconImageView", Before, "photoLibraryHeader/nameLabel"},
+            {"photo library", "browseButton", Trailing, nullptr},
+            {"photo library", "libraryPhoto_*", Leading, nullptr},
+            {"mood", "modalHeader/iconImageView", Before, "modalHeader/nameLabel"},
+            {"mood", "optionCell_*", Leading, nullptr},
+            {"mood", "optionCell_*/iconImageView", Before, "optionCell_*/nameLabel"},
+            {"language", "languageRow_*/flagLabel", Leading, nullptr},
+            {"language", "languageRow_*/flagLabel", Before, "languageRow_*/nameLabel"},
+            {"results", "closeButton", Leading, nullptr},
+            {"results", "closeButton", Before, "regenerateButton"},
+            {"results", "genarateResultView/backButton", Before, "nextButton"},
+            {"results", "nextButton", Trailing, nullptr},
+            {"results", "nextButton/symbolImage", Mirrored, nullptr},
+            {"results", "genarateResultView/backButton/symbolImage", Mirrored, nullptr},
+            {"results", "closeButton/symbolImage", NotMirrored, nullptr},
+            {"results", "copyTextButton", Trailing, nullptr},
+            {"settings", "backButton", Leading, nullptr},
+            {"settings", "backButton/backImage", Mirrored, nullptr},
+            {"settings", "sectionTitle", TextLeading, nullptr},
+            {"settings", "settingRow_0_0/iconImage", Leading, nullptr},
+            {"settings", "settingRow_0_0/iconImage", Before, "settingRow_0_0/textLabel"},
+            {"settings", "altTextSwitch", Trailing, nullptr},
+            {"app icon", "logoCell_0", Leading, nullptr},
+            {"app icon", "logoCell_0", Before, "logoCell_1"},
+            {"app icon", "logoCell_0/logoImage", NotMirrored, nullptr},
+            {"networks", "networkRow_*/networkCheck_*", Leading, nullptr},
+            {"networks", "networkRow_*/networkCheck_*", Before, "networkRow_*/networkName"},
+            {"networks", "serverLimitField", Trailing, nullptr},
+            {"caption service", "backButton", Leading, nullptr},
+            {"caption service", "showKeyButton", Trailing, nullptr},
+            {"history", "backButton", Leading, nullptr},
+            {"history", "clearHistoryButton", Trailing, nullptr},
+            {"history", "historyRow_0/thumbnailStrip", Leading, nullptr},
+            {"history", "historyRow_0/historyTime", Before, "historyRow_0/deleteButton"},
+            {"history", "historyRow_0/deleteButton", Trailing, nullptr},
+        };
+        const bool rtl = rightToLeft();
+        // Arabic is read from the right: its run is not left to right by mistake.
+        QCOMPARE(rtl, qEnvironmentVariable("LANGUAGE") == QLatin1String("ar"));
+        const QRectF column = columnArea();
+        // Near an edge: within the widest inset the design gives (COPY: 20 + 30 points).
+        const qreal edge = 52 * PhoneColumn::scale(m_size.width());
+        QString shown;
+        for (const Case &c : cases) {
+            const QString scene = QLatin1String(c.scene);
+            if (scene != shown) {
+                show(scene);
+                if (QTest::currentTestFailed())
+                    return;
+                shown = scene;
+                shoot(QStringLiteral("direction-") + QString(scene).replace(QLatin1Char(' '), QLatin1Char('-')));
+            }
+            const QString what = scene + QStringLiteral(": ") + QLatin1String(c.item);
+            QQuickItem *subject = at(QLatin1String(c.item));
+            QVERIFY2(subject, qPrintable(what + QStringLiteral(" not found")));
+            const QRectF r = frame(subject);
+            // Distances from the edges the item leads from and trails to.
+            const qreal fromLeading = rtl ? column.right() - r.right() : r.left() - column.left();
+            const qreal fromTrailing = rtl ? r.left() - column.left() : column.right() - r.right();
+            switch (c.relation) {
+            case Leading:
+                QVERIFY2(fromLeading >= -0.5 && fromLeading <= edge, qPrintable(QStringLiteral("%1 is %2 from the leading edge").arg(what).arg(fromLeading)));
+                break;
+            case Trailing:
+                QVERIFY2(fromTrailing >= -0.5 && fromTrailing <= edge, qPrintable(QStringLiteral("%1 is %2 from the trailing edge").arg(what).arg(fromTrailing)));
+                break;
+            case Before: {
+                QQuickItem *other = at(QLatin1String(c.other));
+                QVERIFY2(other, qPrintable(what + QStringLiteral(": ") + QLatin1String(c.other) + QStringLiteral(" not found")));
+                const QRectF o = frame(other);
+                const bool before = rtl ? r.left() >= o.right() - 0.5 : r.right() <= o.left() + 0.5;
+                QVERIFY2(before, qPrintable(QStringLiteral("%1 (%2..%3) is not before %4 (%5..%6)")
+                                                .arg(what).arg(r.left()).arg(r.right()).arg(QLatin1String(c.other)).arg(o.left()).arg(o.right())));
+                break;
+            }
+            case Mirrored:
+            case NotMirrored:
+                QVERIFY2(subject->property("mirror").toBool() == (c.relation == Mirrored && rtl), qPrintable(what + QStringLiteral(": drawn the wrong way")));
+                break;
+            case TextLeading:
+                QCOMPARE(subject->property("effectiveHorizontalAlignment").toInt(), int(rtl ? Qt::AlignRight : Qt::AlignLeft));
+                break;
+            }
+        }
+    }
+
+    // A caption keeps its own direction whatever the app's: an English one
+    // reads from the left in the Arabic layout, an Arabic one from the
+    // right in the English layout, on the pages and in the history. The
+    // pages run the layout's way: the next one comes from the trailing side.
+    void captionsKeepTheirOwnDirection()
+    {
+        resizeTo(QSize(393, 852));
+        const QString english = QStringLiteral("Harbour lights over the quay");
+        const QString arabic = QStringLiteral("أضواء الميناء فوق الرصيف");
+        const bool rtl = rightToLeft();
+        for (const QStringList &captions : {QStringList{english, arabic}, QStringList{arabic, english}}) {
+            show(QStringLiteral("home"));
+            m_chat.enqueue(ChatReply::captions(captions));
+            tap(QStringLiteral("generateButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+            settle();
+            QQuickItem *list = item(QStringLiteral("resultCollectionView"));
+            QVERIFY(list);
+            QTRY_COMPARE(list->property("count").toInt(), 2);
+            QQuickItem *pages[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, pages[i]), Q_ARG(int, i)) && pages[i]);
+                auto *label = pages[i]->property("titleLabel").value<QQuickItem *>();
+                QVERIFY(label);
+                QCOMPARE(label->property("text").toString(), captions[i]);
+                QCOMPARE(label->property("effectiveHorizontalAlignment").toInt(),
+                         int(captions[i] == arabic ? Qt::AlignRight : Qt::AlignLeft));
+            }
+            // The second page lies on the trailing side of the first.
+            const qreal first = pages[0]->mapToItem(list, QPointF(0, 0)).x(), second = pages[1]->mapToItem(list, QPointF(0, 0)).x();
+            QVERIFY2(rtl ? second < first : second > first, qPrintable(QStringLiteral("pages at %1 and %2").arg(first).arg(second)));
+            QCOMPARE(onShownPage(QStringLiteral("titleLabel"))->property("text").toString(), captions[0]);
+            tap(QStringLiteral("nextButton"));
+            QTRY_COMPARE(home()->resultView().currentPage(), 1);
+            QTRY_VERIFY(onShownPage(QStringLiteral("titleLabel")) && onShownPage(QStringLiteral("titleLabel"))->property("text").toString() == captions[1]);
+            QTest::qWait(400); // the page animation ends where it should
+            QCOMPARE(home()->resultView().currentPage(), 1);
+            tap(at(QStringLiteral("genarateResultView/backButton")));
+            QTRY_VERIFY(onShownPage(QStringLiteral("titleLabel")) && onShownPage(QStringLiteral("titleLabel"))->property("text").toString() == captions[0]);
+            QTest::qWait(400);
+            QCOMPARE(home()->resultView().currentPage(), 0);
+            tap(QStringLiteral("closeButton"));
+            QTRY_VERIFY(!home()->resultsVisible());
+        }
+        // The history's rows: the newest first.
+        show(QStringLiteral("history"));
+        for (int row = 0; row < 2; ++row) {
+            QQuickItem *caption = at(QStringLiteral("historyRow_%1/historyCaption").arg(row));
+            QVERIFY(caption);
+            const QString text = caption->property("text").toString();
+            QCOMPARE(text, row == 0 ? arabic : english);
+            QCOMPARE(caption->property("effectiveHorizontalAlignment").toInt(), int(row == 0 ? Qt::AlignRight : Qt::AlignLeft));
+        }
     }
 
     // Keyboard users: Tab into a field above the part in sight and the form

@@ -11,5 +11,9 @@ Text {
     font.pixelSize: size
     font.weight: weight
     verticalAlignment: Text.AlignVCenter
+    // The leading edge: mirrored to the right in a right-to-left layout,
+    // whatever script the text is in. What the user wrote or a caption is
+    // aligned by its own direction instead (horizontalAlignment: undefined).
+    horizontalAlignment: Text.AlignLeft
     textFormat: Text.PlainText
 }

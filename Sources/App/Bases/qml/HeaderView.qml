@@ -18,12 +18,13 @@ Item {
         text: "Quillora"
         size: 20
         weight: Theme.bold
-        x: 16 * Theme.k
+        anchors.left: parent.left
+        anchors.leftMargin: 16 * Theme.k
         height: 24 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    // The saved captions: same size and tap area as settings, to its left.
+    // The saved captions: same size and tap area as settings, before it.
     Item {
         id: historyButton
         objectName: "historyButton"

@@ -14,6 +14,11 @@ Window {
     minimumHeight: 560
     title: "Quillora"
     color: Theme.screenBackground
+    // In a right-to-left language the screens mirror as a phone's do: what
+    // leads a row stands at its right. Everything in the window inherits it,
+    // the sheets and alerts on the overlay too.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Binding { target: Theme; property: "k"; value: column.width / 393 }
 

@@ -40,6 +40,7 @@ Item {
         Item {
             id: iconSlot
             objectName: "iconImageView"
+            anchors.left: parent.left
             width: header.iconWidth * Theme.k
             height: header.iconHeight * Theme.k
             SymbolIcon {

@@ -14,12 +14,14 @@ Item {
     Item {
         id: backButton
         objectName: "backButton"
-        x: 20 * Theme.k
+        anchors.left: parent.left
+        anchors.leftMargin: 20 * Theme.k
         width: 40 * Theme.k
         height: 40 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
         clip: true
-        AssetImage { anchors.fill: parent; name: "icon_back"; fillMode: Image.PreserveAspectCrop }
+        // The chevron points the way back: to the right in a right-to-left layout.
+        AssetImage { objectName: "backImage"; anchors.fill: parent; name: "icon_back"; fillMode: Image.PreserveAspectCrop; mirror: backButton.LayoutMirroring.enabled }
         TapArea { name: qsTr("Back"); onActivated: header.backTapped() }
     }
 

@@ -24,7 +24,8 @@ Item {
         height: width
         radius: width / 2
         y: 2
-        x: control.checked ? parent.width - width - 2 : 2
+        // On is towards the trailing end: the left one in a right-to-left layout.
+        x: control.checked !== control.LayoutMirroring.enabled ? parent.width - width - 2 : 2
         color: "white"
         Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }

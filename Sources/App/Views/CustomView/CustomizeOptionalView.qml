@@ -1,8 +1,8 @@
 import QtQuick
 import Quillora
 
-// One writing-option row: an icon and title on the left and, on the right,
-// either a switch or the current value with a disclosure image. The whole row
+// One writing-option row: an icon and title at its leading end and, at the
+// trailing one, either a switch or the current value with a disclosure image. The whole row
 // is a button; on a switch row only the switch changes the value.
 Rectangle {
     id: row
@@ -26,7 +26,8 @@ Rectangle {
     Item {
         id: iconSlot
         objectName: "iconOptionImageView"
-        x: 15 * Theme.k
+        anchors.left: parent.left
+        anchors.leftMargin: 15 * Theme.k
         width: (row.isLanguage ? 33 : 20) * Theme.k
         height: (row.isLanguage ? 21 : 21) * Theme.k
         anchors.verticalCenter: parent.verticalCenter
@@ -71,6 +72,8 @@ Rectangle {
         objectName: "iconOpenOptionImageView"
         visible: !row.isSwitch
         name: "icon_close_open_option"
+        // The chevron points onwards: to the left in a right-to-left layout.
+        mirror: LayoutMirroring.enabled
         anchors.right: parent.right
         anchors.rightMargin: 15 * Theme.k
         anchors.verticalCenter: parent.verticalCenter

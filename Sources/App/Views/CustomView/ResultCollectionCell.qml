@@ -54,7 +54,7 @@ BaseCollectionViewCell {
         cell.editingFinished()
     }
 
-    // A small text button at the top right of the page: "Done" while
+    // A small text button at the page's top trailing corner: "Done" while
     // editing, "Revert" when the page shows an edit.
     component PillButton: Rectangle {
         id: pill
@@ -91,7 +91,8 @@ BaseCollectionViewCell {
             id: iconContentViewImage
             name: "icon_return_view"
             visible: cell.photoSource.length === 0
-            x: 30 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 30 * Theme.k
             y: 30 * Theme.k
             width: 40 * Theme.k
             height: 40 * Theme.k
@@ -145,6 +146,11 @@ BaseCollectionViewCell {
                 objectName: "titleLabel"
                 readonly property bool showsPlaceholder: cell.textResult.length === 0 && cell.placeholder.length > 0
                 width: scrollView.width
+                // A caption keeps its own direction, whatever the app's: an
+                // English one starts at the left in an Arabic layout, an
+                // Arabic one at the right in an English one. The app's own
+                // placeholder starts at the leading edge.
+                horizontalAlignment: showsPlaceholder ? Text.AlignLeft : undefined
                 text: showsPlaceholder ? cell.placeholder : cell.textResult
                 color: showsPlaceholder ? Theme.textSecondary : Theme.text
                 size: showsPlaceholder ? 16 : cell.textSize
@@ -169,7 +175,8 @@ BaseCollectionViewCell {
                 }
             }
 
-            // The caption in place, editable: same font and wrapping as the label.
+            // The caption in place, editable: same font and wrapping as the
+            // label, and aligned by its own direction as the label is.
             TextEdit {
                 id: editor
                 objectName: "captionEditor"
@@ -233,9 +240,11 @@ BaseCollectionViewCell {
         Flow {
             id: lengthBadges
             objectName: "lengthBadges"
-            x: 30 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 30 * Theme.k
+            anchors.right: copyTextButton.left
+            anchors.rightMargin: 10 * Theme.k
             anchors.bottom: copyTextButton.bottom
-            width: copyTextButton.x - x - 10 * Theme.k
             spacing: 4 * Theme.k
             Repeater {
                 model: cell.badges

@@ -155,7 +155,8 @@ BaseScreen {
                 Row {
                     id: strip
                     objectName: "thumbnailStrip"
-                    x: 14 * root.k
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14 * root.k
                     y: 14 * root.k
                     spacing: 6 * root.k
                     Repeater {
@@ -210,6 +211,8 @@ BaseScreen {
                     x: 14 * root.k
                     y: strip.y + 36 * root.k + 10 * root.k
                     width: parent.width - 28 * root.k
+                    // A caption keeps its own direction, as on the results' pages.
+                    horizontalAlignment: undefined
                     text: row.firstCaption
                     size: 15
                     weight: Theme.medium

@@ -22,11 +22,14 @@ BaseCollectionViewCell {
     // edge to the title's right one on the design tile (85 wide, 16.5 on
     // each side); the title keeps to the icon at every width factor.
     readonly property real gap: Math.max(4 * Theme.k, 52 * Theme.k - iconImageView.width - titleLabel.implicitWidth)
+    // The icon leads (at the right in a right-to-left layout): anchors, which
+    // mirror with the layout, and are in place at once.
     AssetImage {
         id: iconImageView
         objectName: "addPhotoIcon"
         name: "icon_add_photo"
-        x: (cell.width - (iconImageView.width + cell.gap + titleLabel.implicitWidth)) / 2
+        anchors.left: parent.left
+        anchors.leftMargin: (cell.width - (iconImageView.width + cell.gap + titleLabel.implicitWidth)) / 2
         width: 20 * Theme.k
         height: 20 * Theme.k
         anchors.verticalCenter: parent.verticalCenter
@@ -37,7 +40,8 @@ BaseCollectionViewCell {
         text: qsTr("Add")
         size: 14
         weight: Theme.medium
-        x: iconImageView.x + iconImageView.width + cell.gap
+        anchors.left: iconImageView.right
+        anchors.leftMargin: cell.gap
         anchors.verticalCenter: parent.verticalCenter
         height: 17 * Theme.k
     }

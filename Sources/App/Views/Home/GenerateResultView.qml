@@ -51,7 +51,9 @@ Item {
         height: 30 * Theme.k
         radius: 15 * Theme.k
         color: Theme.panel
-        AssetImage { id: symbol; anchors.centerIn: parent; width: parent.width * 0.6; height: parent.height * 0.6; name: button.image }
+        // Set for the arrows: they point the way the pages go.
+        property bool mirrorsImage: false
+        AssetImage { id: symbol; objectName: "symbolImage"; anchors.centerIn: parent; width: parent.width * 0.6; height: parent.height * 0.6; name: button.image; mirror: button.mirrorsImage && button.LayoutMirroring.enabled }
         TapArea {
             id: buttonArea
             enabled: button.acceptsTouches
@@ -66,7 +68,8 @@ Item {
         id: closeButton
         objectName: "closeButton"
         image: "icon_close"
-        x: 20 * Theme.k
+        anchors.left: parent.left
+        anchors.leftMargin: 20 * Theme.k
         y: 5 * Theme.k
         accessibleName: qsTr("Close")
         // Back from the first control of the results to the last: the page's COPY.
@@ -101,6 +104,7 @@ Item {
         id: nextButton
         objectName: "nextButton"
         image: "icon_next_result"
+        mirrorsImage: true
         anchors.right: parent.right
         anchors.rightMargin: 20 * Theme.k
         y: 5 * Theme.k
@@ -113,6 +117,7 @@ Item {
         id: backButton
         objectName: "backButton"
         image: "icon_back_result"
+        mirrorsImage: true
         anchors.right: nextButton.left
         anchors.rightMargin: 12 * Theme.k
         y: 5 * Theme.k
@@ -200,12 +205,19 @@ Item {
                 Component.onDestruction: if (editing) root.editingPages -= 1
             }
 
+            // In a right-to-left layout the pages run from the right: the
+            // first at the right edge, the next to its left (and the arrows
+            // point that way). Page i starts at i × width in `offset`, either way.
+            readonly property bool rightToLeft: effectiveLayoutDirection === Qt.RightToLeft
+            function offset() { return rightToLeft ? -contentX - width : contentX - originX }
+            function pageX(page) { return rightToLeft ? -(page + 1) * width : originX + page * width }
+
             // Every scroll event reports the pages in sight and the offset.
             onContentXChanged: {
                 const w = width
                 if (w <= 0 || count === 0)
                     return
-                const x = contentX - originX
+                const x = offset()
                 const first = Math.max(0, Math.floor(x / w))
                 const last = Math.min(count - 1, Math.ceil((x + w) / w) - 1)
                 const visible = []
@@ -273,7 +285,8 @@ Item {
 
         Row {
             id: tiles
-            x: 8 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 8 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8 * Theme.k
 
@@ -378,6 +391,7 @@ Item {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            // The trailing edge (the left one in a right-to-left layout).
             horizontalAlignment: Text.AlignRight
         }
     }
@@ -391,7 +405,7 @@ Item {
         }
         function onScrollToPage(page, animated) {
             const view = resultCollectionView
-            const target = view.originX + page * view.width
+            const target = view.pageX(page)
             if (animated) {
                 pageAnimation.stop()
                 pageAnimation.to = target

@@ -144,7 +144,8 @@ BaseScreen {
                     Menu {
                         id: lengthMenu
                         objectName: "lengthMenu"
-                        x: parent.width - width
+                        // Under the value, at the row's trailing end.
+                        x: LayoutMirroring.enabled ? 0 : parent.width - width
                         y: parent.height + 4
                         topPadding: 6
                         bottomPadding: 6
@@ -168,7 +169,9 @@ BaseScreen {
                                 contentItem: AppText {
                                     text: modelData
                                     size: 16
-                                    leftPadding: 8
+                                    // Padding is not mirrored with the layout.
+                                    leftPadding: LayoutMirroring.enabled ? 0 : 8
+                                    rightPadding: LayoutMirroring.enabled ? 8 : 0
                                 }
                                 background: Rectangle {
                                     color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"

@@ -29,8 +29,12 @@ BaseScreen {
         anchors.bottomMargin: 20 * root.k
         clip: true
         activeFocusOnTab: true
-        Keys.onLeftPressed: root.controller.itemTapped(Math.max(0, root.controller.selectedIndex - 1))
-        Keys.onRightPressed: root.controller.itemTapped(Math.min(2, root.controller.selectedIndex + 1))
+        // The icons flow from the leading edge (the right one in a right-to-left
+        // layout), and the arrow keys follow them; the artwork itself is never mirrored.
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function step(by) { root.controller.itemTapped(Math.max(0, Math.min(2, root.controller.selectedIndex + by))) }
+        Keys.onLeftPressed: step(mirrored ? 1 : -1)
+        Keys.onRightPressed: step(mirrored ? -1 : 1)
         Keys.onReturnPressed: root.controller.selectTapped()
         readonly property real side: root.controller.itemSide(root.width, Theme.k)
         // A flow row of three, spread edge to edge as a flow layout spreads a full row.
@@ -42,7 +46,8 @@ BaseScreen {
                 required property string modelData
                 required property int index
                 objectName: "logoCell_" + index
-                x: index * (logoCollectionView.side + logoCollectionView.gap)
+                readonly property real leading: index * (logoCollectionView.side + logoCollectionView.gap)
+                x: logoCollectionView.mirrored ? logoCollectionView.width - width - leading : leading
                 y: 10
                 width: logoCollectionView.side
                 height: logoCollectionView.side

@@ -21,7 +21,8 @@ Item {
         SymbolIcon {
             id: iconImageView
             objectName: "iconImageView"
-            x: 12 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 12 * Theme.k
             width: cell.option.iconWidth !== undefined ? cell.option.iconWidth : 20 * Theme.k
             height: cell.option.iconHeight !== undefined ? cell.option.iconHeight : 19 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
@@ -32,8 +33,10 @@ Item {
         AppText {
             id: nameLabel
             objectName: "nameLabel"
-            x: iconImageView.x + iconImageView.width + 5 * Theme.k
-            width: parent.width - x - 12 * Theme.k
+            anchors.left: iconImageView.right
+            anchors.leftMargin: 5 * Theme.k
+            anchors.right: parent.right
+            anchors.rightMargin: 12 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
             text: cell.option.name || ""
             textFormat: Text.PlainText

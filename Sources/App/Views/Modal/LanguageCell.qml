@@ -13,6 +13,7 @@ Item {
     Text {
         id: flagLabel
         objectName: "flagLabel"
+        anchors.left: parent.left
         y: 6 * Theme.k
         width: 18 * Theme.k
         height: 18 * Theme.k
@@ -28,9 +29,10 @@ Item {
     AppText {
         id: nameLabel
         objectName: "nameLabel"
-        x: flagLabel.width + 5 * Theme.k
+        anchors.left: flagLabel.right
+        anchors.leftMargin: 5 * Theme.k
+        anchors.right: parent.right
         y: 6 * Theme.k
-        width: parent.width - x
         height: 18 * Theme.k
         text: cell.text
         textFormat: Text.PlainText

@@ -33,7 +33,8 @@ BaseScreen {
 
         SymbolIcon {
             id: magnifier
-            x: 8 * root.k
+            anchors.left: parent.left
+            anchors.leftMargin: 8 * root.k
             width: 20 * root.k
             height: 20 * root.k
             anchors.verticalCenter: parent.verticalCenter

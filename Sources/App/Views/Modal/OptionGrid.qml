@@ -2,8 +2,9 @@ import QtQuick
 import Quillora
 
 // The pickers' grid: the controller's cells at the frames it computed (packed
-// left, rows of the flow layout), as tall as they need; the sheet scrolls it. Arrow keys move a
-// highlight, Space or Return makes the highlighted option current.
+// left, rows of the flow layout; mirrored in a right-to-left layout), as tall
+// as they need; the sheet scrolls it. Arrow keys move a highlight, Space or
+// Return makes the highlighted option current.
 FocusScope {
     id: grid
     required property QtObject controller
@@ -29,9 +30,11 @@ FocusScope {
         if (cell)
             grid.cellHighlighted(cell)
     }
-    Keys.onRightPressed: move(1)
+    // The arrows go the way the cells flow: leftwards onwards in a right-to-left layout.
+    readonly property bool mirrored: LayoutMirroring.enabled
+    Keys.onRightPressed: move(mirrored ? -1 : 1)
     Keys.onDownPressed: move(1)
-    Keys.onLeftPressed: move(-1)
+    Keys.onLeftPressed: move(mirrored ? 1 : -1)
     Keys.onUpPressed: move(-1)
     Keys.onSpacePressed: if (highlighted >= 0) controller.itemTapped(highlighted)
     Keys.onReturnPressed: if (highlighted >= 0) controller.itemTapped(highlighted)
@@ -44,7 +47,7 @@ FocusScope {
             required property var modelData
             required property int index
             objectName: "optionCell_" + modelData.id
-            x: modelData.x
+            x: grid.mirrored ? grid.width - modelData.x - modelData.width : modelData.x
             y: modelData.y
             width: modelData.width
             height: modelData.height

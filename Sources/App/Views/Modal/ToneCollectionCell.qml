@@ -23,7 +23,8 @@ Item {
         SymbolIcon {
             id: iconImageView
             objectName: "iconImageView"
-            x: 12 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 12 * Theme.k
             width: 24 * Theme.k
             height: 24 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
@@ -35,7 +36,8 @@ Item {
         AppText {
             id: iconLabel
             objectName: "iconLabel"
-            x: 12 * Theme.k
+            anchors.left: parent.left
+            anchors.leftMargin: 12 * Theme.k
             width: 24 * Theme.k
             height: 20 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
@@ -48,8 +50,10 @@ Item {
         AppText {
             id: nameLabel
             objectName: "nameLabel"
-            x: iconImageView.x + iconImageView.width + 5 * Theme.k
-            width: parent.width - x - 12 * Theme.k
+            anchors.left: iconImageView.right
+            anchors.leftMargin: 5 * Theme.k
+            anchors.right: parent.right
+            anchors.rightMargin: 12 * Theme.k
             anchors.verticalCenter: parent.verticalCenter
             text: cell.option.name || ""
             textFormat: Text.PlainText

@@ -105,7 +105,8 @@ BaseScreen {
                             Rectangle {
                                 id: checkBox
                                 objectName: "networkCheck_" + row.modelData.id
-                                x: 16
+                                anchors.left: parent.left
+                                anchors.leftMargin: 16
                                 y: 13
                                 width: 22
                                 height: 22
@@ -124,9 +125,11 @@ BaseScreen {
 
                             Column {
                                 id: texts
-                                x: checkBox.x + checkBox.width + 12
+                                anchors.left: checkBox.right
+                                anchors.leftMargin: 12
+                                anchors.right: limitField.visible ? limitField.left : parent.right
+                                anchors.rightMargin: limitField.visible ? 12 : 16
                                 y: 11
-                                width: (limitField.visible ? limitField.x - 12 : row.width - 16) - x
                                 spacing: 2
                                 AppText {
                                     objectName: "networkName"

@@ -49,7 +49,8 @@ Item {
     AssetImage {
         id: iconImage
         objectName: "iconImage"
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         width: (cell.isApp ? 40 : 20) * Theme.k
         height: width
         anchors.verticalCenter: parent.verticalCenter

@@ -59,10 +59,12 @@ BaseScreen {
             Accessible.ignored: !visible
 
             AppText {
+                objectName: "sectionTitle"
                 visible: !entry.isRow
-                x: 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: 32
                 y: 20
-                width: parent.width - 32
                 height: 24
                 text: entry.modelData.title || ""
                 textFormat: Text.PlainText
