@@ -469,6 +469,10 @@ private Q_SLOTS:
     // Shows one of the places the direction test looks at, from the home screen.
     void show(const QString &scene)
     {
+        if (item(QStringLiteral("lengthMenuBackground"))) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!item(QStringLiteral("lengthMenuBackground")));
+        }
         // The library is the platform's sheet, not a presented screen.
         if (QObject *library = window()->findChild<QObject *>(QStringLiteral("photoLibrarySheet")); library && library->property("visible").toBool()) {
             QTest::keyClick(window(), Qt::Key_Escape);
@@ -492,6 +496,9 @@ private Q_SLOTS:
         } else if (scene == QLatin1String("mood") || scene == QLatin1String("language")) {
             tap(scene == QLatin1String("mood") ? QStringLiteral("toneRow") : QStringLiteral("languageRow"));
             QVERIFY(openSheet("sheetHost"));
+        } else if (scene == QLatin1String("length menu")) {
+            tap(QStringLiteral("lengthRow"));
+            QTRY_VERIFY(item(QStringLiteral("lengthMenuBackground")));
         } else if (scene == QLatin1String("results")) {
             m_chat.enqueue(ChatReply::captions({QStringLiteral("Harbour lights"), QStringLiteral("Blue hour")}));
             tap(QStringLiteral("generateButton"));
@@ -545,6 +552,7 @@ private Q_SLOTS:
             {"home", "toneRow/iconOpenOptionImageView", Trailing, nullptr},
             {"home", "toneRow/iconOpenOptionImageView", Mirrored, nullptr},
             {"home", "toneRow/autoLabel", Before, "toneRow/iconOpenOptionImageView"},
+            {"length menu", "lengthMenuBackground", Trailing, nullptr},
             {"photo library", "photoLibraryHeader/iconImageView", Before, "photoLibraryHeader/nameLabel"},
             {"photo library", "browseButton", Trailing, nullptr},
             {"photo library", "libraryPhoto_*", Leading, nullptr},
@@ -629,6 +637,41 @@ private Q_SLOTS:
                 break;
             }
         }
+    }
+
+    // The arrow keys go the way the cells flow: the key towards the
+    // trailing side (Left in a right-to-left layout) moves to the next one,
+    // in the pickers' grids and among the app icons.
+    void arrowKeysFollowTheLayout()
+    {
+        resizeTo(QSize(393, 852));
+        const Qt::Key onwards = rightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key backwards = rightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+
+        show(QStringLiteral("mood"));
+        QQuickItem *grid = item(QStringLiteral("toneCollectionView"));
+        QVERIFY(grid);
+        grid->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasActiveFocus());
+        QTest::keyClick(window(), onwards); // the first key shows the highlight where it is
+        QCOMPARE(grid->property("highlighted").toInt(), 0);
+        QTest::keyClick(window(), onwards);
+        QCOMPARE(grid->property("highlighted").toInt(), 1);
+        QTest::keyClick(window(), backwards);
+        QCOMPARE(grid->property("highlighted").toInt(), 0);
+        closeSheet("sheetHost");
+
+        show(QStringLiteral("app icon"));
+        auto *icons = qobject_cast<LogoViewController *>(top());
+        QVERIFY(icons);
+        QQuickItem *row = item(QStringLiteral("logoCollectionView"));
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasActiveFocus());
+        QTest::keyClick(window(), backwards);
+        QTest::keyClick(window(), backwards);
+        QCOMPARE(icons->selectedIndex(), 0);
+        QTest::keyClick(window(), onwards);
+        QCOMPARE(icons->selectedIndex(), 1);
     }
 
     // A caption keeps its own direction whatever the app's: an English one

@@ -144,12 +144,14 @@ BaseScreen {
                     Menu {
                         id: lengthMenu
                         objectName: "lengthMenu"
-                        // Under the value, at the row's trailing end.
-                        x: LayoutMirroring.enabled ? 0 : parent.width - width
+                        // Under the value, at the row's trailing end (a popup
+                        // is no item: the row says which end that is).
+                        x: lengthCustomizeOptional.LayoutMirroring.enabled ? 0 : parent.width - width
                         y: parent.height + 4
                         topPadding: 6
                         bottomPadding: 6
                         background: Rectangle {
+                            objectName: "lengthMenuBackground"
                             implicitWidth: 200
                             radius: 14
                             color: Qt.rgba(44 / 255, 46 / 255, 104 / 255, 0.98)
