@@ -499,10 +499,17 @@ private Q_SLOTS:
         } else if (scene == QLatin1String("length menu")) {
             tap(QStringLiteral("lengthRow"));
             QTRY_VERIFY(item(QStringLiteral("lengthMenuBackground")));
-        } else if (scene == QLatin1String("results")) {
+        } else if (scene == QLatin1String("results") || scene == QLatin1String("editing")) {
             m_chat.enqueue(ChatReply::captions({QStringLiteral("Harbour lights"), QStringLiteral("Blue hour")}));
             tap(QStringLiteral("generateButton"));
             QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
+            if (scene == QLatin1String("editing")) {
+                settle();
+                QQuickItem *caption = nullptr;
+                QTRY_VERIFY((caption = onShownPage(QStringLiteral("editCaptionTapArea"))) != nullptr);
+                tap(caption);
+                QTRY_VERIFY(item(QStringLiteral("doneEditingButton")));
+            }
         } else if (const QHash<QString, QString> rows{{QStringLiteral("settings"), QString()},
                                                       {QStringLiteral("app icon"), QStringLiteral("settingRow_0_0")},
                                                       {QStringLiteral("networks"), QStringLiteral("settingRow_4_1")},
@@ -535,7 +542,7 @@ private Q_SLOTS:
     void layoutFollowsTheLanguagesDirection()
     {
         resizeTo(QSize(393, 852));
-        enum Relation { Leading, Trailing, Before, Mirrored, NotMirrored, TextLeading };
+        enum Relation { Leading, Trailing, Before, Mirrored, NotMirrored, TextLeading, ReadsFromLeft };
         struct Case { const char *scene; const char *item; Relation relation; const char *other; };
         static const Case cases[] = {
             {"home", "nameAppLabel", Leading, nullptr},
@@ -569,6 +576,11 @@ private Q_SLOTS:
             {"results", "genarateResultView/backButton/symbolImage", Mirrored, nullptr},
             {"results", "closeButton/symbolImage", NotMirrored, nullptr},
             {"results", "copyTextButton", Trailing, nullptr},
+            {"results", "captionsTile", Leading, nullptr},
+            {"results", "captionsTile", Before, "altTextTile_0"},
+            {"results", "altTextNote", Trailing, nullptr},
+            {"editing", "doneEditingButton", Trailing, nullptr},
+            {"editing", "captionEditor", ReadsFromLeft, nullptr}, // an English caption, in either layout
             {"settings", "backButton", Leading, nullptr},
             {"settings", "backButton/backImage", Mirrored, nullptr},
             {"settings", "sectionTitle", TextLeading, nullptr},
@@ -633,7 +645,9 @@ private Q_SLOTS:
                 QVERIFY2(subject->property("mirror").toBool() == (c.relation == Mirrored && rtl), qPrintable(what + QStringLiteral(": drawn the wrong way")));
                 break;
             case TextLeading:
-                QCOMPARE(subject->property("effectiveHorizontalAlignment").toInt(), int(rtl ? Qt::AlignRight : Qt::AlignLeft));
+            case ReadsFromLeft:
+                QVERIFY2(subject->property("effectiveHorizontalAlignment").toInt() == int(rtl && c.relation == TextLeading ? Qt::AlignRight : Qt::AlignLeft),
+                         qPrintable(what + QStringLiteral(": aligned to the wrong side")));
                 break;
             }
         }
