@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -74,6 +75,16 @@ QString UiLanguage::install(QCoreApplication &app)
         return language;
     }
     QCoreApplication::installTranslator(translator);
+    // Qt's own texts (a file dialog's buttons, a network error the service
+    // reply carries) in the same language, from the desktop's Qt translations
+    // when they are installed; without them those few texts stay English.
+    if (language != QLatin1String("en_XA")) {
+        auto *qtTexts = new QTranslator(&app);
+        if (qtTexts->load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+        else
+            delete qtTexts;
+    }
     // Numbers and dates in the language of the texts when the locale says
     // nothing of its own ("C", as LANGUAGE=de with LANG=C).
     if (QLocale::system().language() == QLocale::C && language != QLatin1String("en_XA"))
