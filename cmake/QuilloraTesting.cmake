@@ -13,7 +13,7 @@ function(quillora_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;TZ=UTC;LC_ALL=C.UTF-8;QUILLORA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/data;QT_LOGGING_RULES=qt.qpa.*=false")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;TZ=UTC;LANGUAGE=en;LC_ALL=C.UTF-8;QUILLORA_TEST_DATA=${PROJECT_SOURCE_DIR}/Tests/data;QT_LOGGING_RULES=qt.qpa.*=false")
 endfunction()
 
 # quillora_add_wayland_run(<name> <target> [ENVIRONMENT <vars...>])
@@ -25,5 +25,5 @@ function(quillora_add_wayland_run name target)
            --seat $<TARGET_FILE:weston_test_seat> -- $<TARGET_FILE:${target}>)
   # No leak check, as on Xvfb: the GL driver stack holds memory past the check.
   set_tests_properties(${name} PROPERTIES TIMEOUT 180 LABELS "desktop;wayland" ENVIRONMENT
-    "QT_QUICK_CONTROLS_STYLE=Basic;TZ=UTC;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:strict_init_order=1;${ARG_ENVIRONMENT}")
+    "QT_QUICK_CONTROLS_STYLE=Basic;TZ=UTC;LANGUAGE=en;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false;ASAN_OPTIONS=detect_leaks=0:strict_init_order=1;${ARG_ENVIRONMENT}")
 endfunction()

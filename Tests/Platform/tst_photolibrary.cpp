@@ -92,6 +92,9 @@ QMap<QString, QByteArray> gio(const QString &path, const QString &attributes, co
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    // gio names the fields it prints in the desktop's language: read them in English.
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(env);
     QStringList arguments{QStringLiteral("info")};
     if (!attributes.isEmpty())

@@ -24,6 +24,20 @@ void addWithFallbacks(QStringList &out, QString name)
     if (!out.contains(language))
         out.append(language);
 }
+// Whether the locale numbers are written in is "C" (or none): then they follow
+// the language of the texts. Read from the variables, as Qt's own system
+// locale reports the LANGUAGE list's first entry even when numbers are C's.
+bool numbersHaveNoLocale()
+{
+    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        const QString name = value.section(QLatin1Char('.'), 0, 0);
+        return name == QLatin1String("C") || name == QLatin1String("POSIX");
+    }
+    return true;
+}
 } // namespace
 
 QStringList UiLanguage::candidates()
@@ -87,7 +101,7 @@ QString UiLanguage::install(QCoreApplication &app)
     }
     // Numbers and dates in the language of the texts when the locale says
     // nothing of its own ("C", as LANGUAGE=de with LANG=C).
-    if (QLocale::system().language() == QLocale::C && language != QLatin1String("en_XA"))
+    if (numbersHaveNoLocale() && language != QLatin1String("en_XA"))
         QLocale::setDefault(QLocale(language));
     return language;
 }
