@@ -109,7 +109,9 @@ class TestWindowSizes : public QObject
     }
 
     // Every control of what `root` draws is reachable and clear of the others.
-    void audit(QQuickItem *root, const QString &scene)
+    // `texts` is where the pseudo-locale's texts are read: a view over the
+    // screen (the results over the blurred home) leaves out what it covers.
+    void audit(QQuickItem *root, const QString &scene, QQuickItem *texts = nullptr)
     {
         QVERIFY2(root, qPrintable(scene));
         // Lists make their delegates a few at a time: one being made sits
@@ -125,9 +127,9 @@ class TestWindowSizes : public QObject
         // So may no Arabic one, laid out from the right.
         const bool pseudo = qEnvironmentVariable("LANGUAGE") == QLatin1String("en_XA");
         if (pseudo || rightToLeft()) {
-            const TextAudit::Report texts = TextAudit::audit(window(), root, pseudo ? &TextAudit::isPseudo : &isArabic);
-            QVERIFY2(texts.checked >= 1, qPrintable(scene + QStringLiteral(": no text of the app's language shown")));
-            QVERIFY2(texts.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(texts.problems.join("\n  "))));
+            const TextAudit::Report shown = TextAudit::audit(window(), texts ? texts : root, pseudo ? &TextAudit::isPseudo : &isArabic);
+            QVERIFY2(shown.checked >= 1, qPrintable(scene + QStringLiteral(": no text of the app's language shown")));
+            QVERIFY2(shown.problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2x%3:\n  %4").arg(scene).arg(m_size.width()).arg(m_size.height()).arg(shown.problems.join("\n  "))));
         }
     }
 
@@ -321,13 +323,20 @@ private Q_SLOTS:
         QVERIFY(tall);
         struct Expected { const char *name; QRectF frame; };
         const qreal options = 60 + 20 + 116 + 25 + 31 + 80 + 25;
+        // The button keeps the design's 240 points unless a language's title
+        // needs more (centred, within the column's margins).
+        QQuickItem *generate = item(QStringLiteral("generateButton"));
+        QVERIFY(generate);
+        const qreal generateWidth = qMin(353.0, qMax(240.0, generate->property("naturalWidth").toReal() + 32));
+        if (qEnvironmentVariable("LANGUAGE").isEmpty() || qEnvironmentVariable("LANGUAGE") == QLatin1String("en"))
+            QCOMPARE(generateWidth, 240.0);
         const Expected expected[] = {
             {"hearderView", {0, 0, 393, 60}},
             {"addPhotoView", {0, 80, 393, 116}},
             {"bgTextView", {20, 60 + 20 + 116 + 25 + 31, 353, 80}},
             {"emojiRow", {20, options + 31, 353, 44}},
             {"languageRow", {20, options + 281, 353, 44}},
-            {"generateButton", {(393 - 240) / 2.0, 852 - 17 - 60, 240, 60}},
+            {"generateButton", {(393 - generateWidth) / 2.0, 852 - 17 - 60, generateWidth, 60}},
         };
         for (const Expected &e : expected) {
             QQuickItem *found = item(QLatin1String(e.name));
@@ -406,7 +415,7 @@ private Q_SLOTS:
         tap(QStringLiteral("generateButton"));
         QTRY_VERIFY_WITH_TIMEOUT(home()->resultsVisible(), 10000);
         QTest::qWait(300);
-        audit(top()->view(), QStringLiteral("results"));
+        audit(top()->view(), QStringLiteral("results"), item(QStringLiteral("genarateResultView")));
         shoot(QStringLiteral("results"));
         QQuickItem *copy = nullptr;
         QTRY_VERIFY((copy = onShownPage(QStringLiteral("copyTextButton"))) != nullptr);
@@ -459,7 +468,7 @@ private Q_SLOTS:
         auto *history = qobject_cast<HistoryViewController *>(top());
         QTRY_VERIFY(history->resultsVisible());
         QTest::qWait(300);
-        audit(top()->view(), QStringLiteral("history results"));
+        audit(top()->view(), QStringLiteral("history results"), item(QStringLiteral("historyResultView")));
         tap(QStringLiteral("closeButton"));
         QTRY_VERIFY(!history->resultsVisible());
         back();

@@ -48,6 +48,17 @@ QRectF drawableArea(const QQuickItem *item)
     return area;
 }
 
+// The part of the window an item is seen in: cut by every ancestor that
+// clips, scrolling views included (what one hides is not on screen now).
+QRectF visibleArea(const QQuickItem *item)
+{
+    QRectF area(-1e9, -1e9, 2e9, 2e9);
+    for (const QQuickItem *a = item->parentItem(); a; a = a->parentItem())
+        if (a->clip())
+            area &= a->mapRectToScene(QRectF(0, 0, a->width(), a->height()));
+    return area;
+}
+
 void collect(QQuickItem *item, TextAudit::Filter audited, QList<Shown> &out)
 {
     if (!item->isVisible() || LayoutAudit::effectiveOpacity(item) < 0.01)
@@ -99,7 +110,11 @@ Report audit(QQuickWindow *window, QQuickItem *root, Filter audited)
             const Shown &a = texts[i], &b = texts[j];
             if (isAncestor(a.item, b.item) || isAncestor(b.item, a.item))
                 continue;
-            const QRectF overlap = a.painted.adjusted(slack, slack, -slack, -slack) & b.painted.adjusted(slack, slack, -slack, -slack);
+            // Only what is on screen can run into another: a row scrolled
+            // under a view's edge is hidden there, not overlapped.
+            const QRectF seenA = a.painted.adjusted(slack, slack, -slack, -slack) & visibleArea(a.item);
+            const QRectF seenB = b.painted.adjusted(slack, slack, -slack, -slack) & visibleArea(b.item);
+            const QRectF overlap = seenA & seenB;
             if (!overlap.isEmpty())
                 report.problems << QStringLiteral("%1 \"%2\" and %3 \"%4\" overlap")
                                        .arg(LayoutAudit::describe(a.item), a.text.left(30), LayoutAudit::describe(b.item), b.text.left(30));

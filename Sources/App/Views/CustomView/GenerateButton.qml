@@ -9,6 +9,8 @@ Item {
     property bool loading: false
     property alias contentView: contentView
     property alias titleLabel: titleLabel
+    // The title and its icon at their own size: the width the button wants.
+    readonly property real naturalWidth: titleLabel.implicitWidth + 27 * Theme.k
     signal tapped()
     function takeFocus() { area.forceActiveFocus(Qt.OtherFocusReason) }
 
@@ -35,7 +37,7 @@ Item {
         height: 24 * Theme.k
         // The title's own width (fonts are not scaled) and the icon with its
         // gap: the two stay together at every width factor.
-        width: titleLabel.implicitWidth + 27 * Theme.k
+        width: Math.min(root.naturalWidth, root.width - 32 * Theme.k)
 
         AssetImage {
             objectName: "iconImageView"
@@ -53,7 +55,10 @@ Item {
             weight: Theme.bold
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 27 * Theme.k
             height: 24 * Theme.k
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
         }
     }
 

@@ -226,7 +226,9 @@ BaseScreen {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 17 * root.k
-            width: 240 * root.k
+            // The design's width, wider where a language's title needs it
+            // (never past the column's margins: the title then shrinks).
+            width: Math.min(parent.width - 40 * root.k, Math.max(240 * root.k, naturalWidth + 32 * root.k))
             height: 60 * root.k
             enabled: root.controller.generateTouchesEnabled
             loading: root.controller.generating
