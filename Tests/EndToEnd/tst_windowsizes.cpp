@@ -495,6 +495,10 @@ private Q_SLOTS:
             QTRY_COMPARE(home()->addPhotoView().photoCount(), 1);
             QTRY_VERIFY(navigation()->presentedViewController() == nullptr);
             settle();
+            // Ready to be sent: its tile drawn, Generate taking taps again.
+            QTRY_VERIFY(item(QStringLiteral("photoCell")) && !item(QStringLiteral("pendingPhotoCell")));
+            QTRY_VERIFY(home()->generateTouchesEnabled());
+            QTest::qWait(200);
         }
         if (scene == QLatin1String("home"))
             return;
@@ -738,6 +742,18 @@ private Q_SLOTS:
             QTRY_VERIFY(onShownPage(QStringLiteral("titleLabel")) && onShownPage(QStringLiteral("titleLabel"))->property("text").toString() == captions[0]);
             QTest::qWait(400);
             QCOMPARE(home()->resultView().currentPage(), 0);
+            // A finger brings the next page in from the trailing side: a
+            // swipe towards the leading edge (to the right in Arabic).
+            const QPointF from = list->mapToScene(QPointF(list->width() / 2, list->height() - 20));
+            const qreal dx = (rtl ? 1 : -1) * list->width() * 0.6;
+            QTest::mousePress(window(), Qt::LeftButton, {}, from.toPoint());
+            for (int step = 1; step <= 12; ++step)
+                QTest::mouseMove(window(), (from + QPointF(dx * step / 12, 0)).toPoint(), 10);
+            QTest::mouseRelease(window(), Qt::LeftButton, {}, (from + QPointF(dx, 0)).toPoint(), 10);
+            QTRY_COMPARE(home()->resultView().currentPage(), 1);
+            QTRY_VERIFY(onShownPage(QStringLiteral("titleLabel")) && onShownPage(QStringLiteral("titleLabel"))->property("text").toString() == captions[1]);
+            QTRY_VERIFY(!list->property("moving").toBool());
+            QCOMPARE(home()->resultView().currentPage(), 1);
             tap(QStringLiteral("closeButton"));
             QTRY_VERIFY(!home()->resultsVisible());
         }
