@@ -43,8 +43,9 @@ Column {
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            leftPadding: 14
-            rightPadding: 10
+            // The wider inset at the leading edge: padding does not mirror by itself.
+            leftPadding: LayoutMirroring.enabled ? 10 : 14
+            rightPadding: LayoutMirroring.enabled ? 14 : 10
             placeholderTextColor: Theme.textSecondary
             selectionColor: Theme.primary
             selectByMouse: true
