@@ -1,12 +1,12 @@
 # quillora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [LABELS <labels...>]
-#                   [WRAPPER <command...>])
+#                   [WRAPPER <command...>] [ARGS <arguments...>])
 # Builds one QtTest executable against the core library and registers it with ctest,
 # in the environment every test runs in: offscreen, Basic style, UTC, C locale.
 function(quillora_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER;ARGS" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE quillora_testsupport quillora_core Qt6::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}> ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

@@ -141,7 +141,10 @@ def audit(screen):
     for n in actionable:
         if n.role in UNNAMED_ROLES:
             problem(f"{screen}: a control without a role: {n!r} at {n.path}")
-        if not n.name.strip():
+        # Qt Quick withholds a password field's name from the bus and gives
+        # its description, which is what a screen reader then says.
+        said = n.description if n.role == "password text" and not n.name else n.name
+        if not said.strip():
             problem(f"{screen}: a {n.role} without a name at {n.path}")
     hidden = []
     for n in nodes:
@@ -439,8 +442,240 @@ def keyboard_flow():
         problem(f"closing the results left the focus on {focused()!r}")
 
 
+def checked_now(role, name):
+    return wait_node(role, name).checked
+
+
+def toggled(role, name, was):
+    wait_for(f"{name} to change", lambda nodes: (lambda n: n if n and n.checked != was else None)(find(nodes, role, name)))
+
+
+def settings_row(name, present, absent):
+    """Opens a row of the settings screen and waits out the push."""
+    act(wait_node("push button", name))
+    screen_settled(present, absent)
+
+
+def back_to_settings(absent):
+    act(find(tree()[0], "push button", "Back"))
+    screen_settled("Networks", absent)
+
+
+def screens_flow():
+    """The screens and sheets a caption does not pass through: onboarding
+    (the test puts it up), the settings' own screens and sheets, the review
+    card after a generation."""
+    wait_node("push button", "Continue")
+    pump(0.4)
+    first = audit("onboarding, first page")
+    if find(first, contains="generate") is None:
+        problem("onboarding: the first page's title is not read")
+    act(find(first, "push button", "Continue"))
+    pump(0.6)  # the pages slide
+    audit("onboarding, second page")
+    act(find(tree()[0], "push button", "Continue"))
+    screen_settled("Generate Caption", "Continue")
+
+    act(wait_node("push button", "Settings"))
+    screen_settled("Networks", "Generate Caption")
+
+    # The app icon: three radio buttons, one checked, another chosen by its action.
+    settings_row("Change app icon", "App icon 1", "Networks")
+    icons = audit("app icon")
+    choices = [n for n in icons if n.role == "radio button" and n.name.startswith("App icon")]
+    if len(choices) != 3 or [n.checked for n in choices].count(True) != 1:
+        problem(f"app icon: not three choices with one checked: {choices}")
+    unchecked = next(n for n in choices if not n.checked)
+    act(unchecked)
+    toggled("radio button", unchecked.name, False)
+    if find(icons, "push button", "Select") is None:
+        problem("app icon: no 'Select'")
+    back_to_settings("App icon 1")
+
+    # Networks: a check box per network, toggled there and back.
+    settings_row("Networks", "Instagram", "Change app icon")
+    networks = audit("networks")
+    boxes = [n for n in networks if n.role == "check box"]
+    if len(boxes) < 5 or any(not n.description for n in boxes):
+        problem(f"networks: rows without their check box and its description: {boxes}")
+    box = boxes[-1]
+    act(box, ("Toggle", "Press"))
+    toggled("check box", box.name, box.checked)
+    act(find(tree()[0], "check box", box.name), ("Toggle", "Press"))
+    toggled("check box", box.name, not box.checked)
+    back_to_settings("Instagram")
+
+    # The user's own caption service: fields, buttons, the key shown and hidden.
+    settings_row("Caption service", "Test connection", "Change app icon")
+    service = audit("caption service")
+    for role, name in (("text", "Endpoint"), ("text", "Model"), ("push button", "Load models"),
+                       ("push button", "Test connection"), ("push button", "Use the app's service")):
+        if find(service, role, name) is None:
+            problem(f"caption service: no {role} '{name}'")
+    if not [n for n in service if n.role == "password text" and n.description == "API key"]:
+        problem(f"caption service: the key field is not read as 'API key': {service}")
+    # The key shown and hidden again by the check box's action.
+    act(wait_node("check box", "Show the key"), ("Toggle", "Press"))
+    wait_node("check box", "Hide the key")
+    wait_node("text", "API key")
+    act(wait_node("check box", "Hide the key"), ("Toggle", "Press"))
+    wait_node("check box", "Show the key")
+    back_to_settings("Test connection")
+
+    # The share sheet and the privacy page, closed with Escape.
+    for row, inside, screen in (("Share Quillora", "Copy link", "share sheet"), ("Privacy", None, "privacy page")):
+        act(wait_node("push button", row))
+        if inside:
+            wait_node("push button", inside)
+        else:
+            wait_for("the page's text", lambda nodes: next(
+                (n for n in nodes if n.showing and "What leaves the device" in n.name), None))
+        pump(0.6)  # the sheet's spring settles
+        audit(screen)
+        key("Escape")
+        if inside:
+            gone("push button", inside)
+        pump(0.4)
+    act(find(tree()[0], "push button", "Back"))
+    screen_settled("Generate Caption", "Networks")
+
+    # The review card, after a generation (the test lets it come).
+    act(wait_node("push button", "Add photos"))
+    act(wait_node("push button", "harbour.jpg"))
+    wait_node("image", "Photo 1")
+    act(wait_node("push button", "Generate Caption"))
+    card = wait_node("dialog", "Help Us Grow", timeout=15)
+    pump(0.6)  # its spring
+    nodes = audit("review card")
+    inside = [n for n in nodes if n.path.startswith(card.path + "/")]
+    if not card.description or [n.name for n in inside if n.role == "push button"] != ["OK, sure", "No, thanks"]:
+        problem(f"review card: {card!r} with {inside}")
+    if focused().name != "OK, sure":
+        problem(f"the review card did not take the focus: {focused()!r}")
+    act(find(inside, "push button", "No, thanks"))
+    gone("dialog", "Help Us Grow")
+    if focused().name != "Copy":
+        problem(f"the review card gave the focus to {focused()!r}, not back to the results")
+    act(wait_node("push button", "Close"))
+    gone("push button", "Copy")
+
+
+def sheet_choice(row):
+    """In an option sheet with the focus on its grid: Right and Space choose
+    the next option; its name."""
+    before = [n.name for n in tree()[0] if n.role == "radio button" and n.checked]
+    for _ in range(4):
+        key("Right", "space")
+        pump(0.1)
+        now = [n for n in tree()[0] if n.role == "radio button" and n.checked and n.name not in before]
+        if now:
+            return now[0].name
+    raise SystemExit(f"Right and Space never chose another option than {before}")
+
+
+def escape_to(name, role="push button"):
+    key("Escape")
+    return wait_node(role, name)
+
+
+def choices_flow():
+    """Options, history and settings with the keyboard alone."""
+    # Audience: the sheet takes the focus, the arrows and Space choose, Save.
+    tab_to("Audience")
+    key("Return")
+    wait_node("push button", "Save")
+    # Once up, the sheet gives the focus to its options (read as the highlighted one).
+    wait_for("the audience options focused", lambda nodes: next(
+        (n for n in nodes if n.focused and n.showing and n.role == "radio button"), None))
+    audience = sheet_choice("Audience")
+    tab_to("Save", limit=3)
+    key("Return")
+    option_row("Audience", audience)
+    if focused().name != "Audience":
+        problem(f"the focus did not come back to Audience: {focused()!r}")
+    print("AUDIENCE:", audience, flush=True)
+
+    # Language: the filter has the focus; typing narrows the list, Down and Return choose.
+    key("Tab")
+    if focused().name != "Language":
+        problem(f"Tab from Audience reached {focused()!r}")
+    key("Return")
+    field = wait_for("the filter focused", lambda nodes: next(
+        (n for n in nodes if n.focused and n.showing and n.name == "Search"), None))
+    subprocess.run(["xdotool", "type", "--delay", "40", "japan"], check=True)
+    wait_for("the list narrowed to Japan", lambda nodes: (lambda rows: rows if rows and all(
+        "Japan" in n.name for n in rows) else None)([n for n in nodes if n.showing and n.role == "list item"]))
+    key("Down", "Return")
+    gone(field.role, field.name)
+    wait_for("the Language row to say Japanese", lambda nodes: (lambda n: n if n and "Japan" in n.description
+                                                                else None)(find(nodes, "push button", "Language")))
+    if focused().name != "Language":
+        problem(f"the focus did not come back to Language: {focused()!r}")
+
+    # History: opened, an entry opened from the list, Escape twice home.
+    tab_to("History")
+    key("Return")
+    screen_settled("Saved captions", "Generate Caption")
+    audit("history, by keyboard")
+    for _ in range(4):
+        if focused().role == "list" or (focused().role == "push button" and "," in focused().name):
+            break
+        key("Tab")
+    key("Down")
+    wait_for("a history row highlighted", lambda nodes: next(
+        (n for n in nodes if n.focused and n.showing and n.role == "push button" and "," in n.name), None))
+    key("Return")
+    wait_node("push button", "Copy")
+    wait_for("the focus in the entry's captions", lambda nodes: next(
+        (n for n in nodes if n.focused and n.showing and n.name in ("Copy", "Close")), None))
+    escape_to("Search captions", "text")
+    gone("push button", "Copy")
+    escape_to("Generate Caption")
+    screen_settled("Generate Caption", "Saved captions")
+
+    # Settings: the alt-text switch toggled with Space, the app icon changed
+    # with the arrows and Select, Escape back each time.
+    tab_to("Settings")
+    key("Return")
+    screen_settled("Networks", "Generate Caption")
+    if focused().name != "Settings":
+        problem(f"the settings screen did not give the focus to its list: {focused()!r}")
+    switch = None
+    for _ in range(8):
+        key("Down")
+        n = focused()
+        if n.name == "Alt text":
+            switch = n
+            break
+    if switch is None or switch.role != "check box":
+        raise SystemExit(f"Down never reached the 'Alt text' switch: {focused()!r}")
+    key("space")
+    toggled("check box", "Alt text", switch.checked)
+    key("Up")
+    key("Up")
+    if focused().name != "Change app icon":
+        problem(f"Up reached {focused()!r}, not 'Change app icon'")
+    key("Return")
+    screen_settled("App icon 1", "Networks")
+    chosen = focused()
+    if chosen.name != "App icon 1" or not chosen.checked:
+        problem(f"the icon screen did not give the focus to the chosen icon: {chosen!r}")
+    key("Right")
+    second = wait_for("the second icon chosen and focused", lambda nodes: (lambda n: n if n and n.checked
+                      and n.focused else None)(find(nodes, "radio button", "App icon 2")))
+    tab_to("Select", limit=3)
+    key("Return")
+    pump(0.3)
+    escape_to("Networks")
+    screen_settled("Networks", "App icon 1")
+    escape_to("Generate Caption")
+    screen_settled("Generate Caption", "Networks")
+    print("SETTINGS:", chosen, second, flush=True)
+
+
 try:
-    (actions_flow if MODE == "actions" else keyboard_flow)()
+    {"actions": actions_flow, "keyboard": keyboard_flow, "screens": screens_flow,
+     "choices": choices_flow}[MODE]()
 except SystemExit as stop:
     problem(str(stop))
 sys.exit(1 if problems else 0)

@@ -4,6 +4,7 @@
 #include "Image/ImageFixtures.h"
 #include "Platform/DesktopPlatform.h"
 #include "Services/AppServices.h"
+#include "Services/History/HistoryStore.h"
 #include "Services/Settings/UserDefaultService.h"
 #include "Support/DesktopRun.h"
 #include "Support/FakeNetworkTimeClient.h"
@@ -11,6 +12,7 @@
 #include "Support/RealConfigClient.h"
 #include "Views/Home/AddPhotoView.h"
 #include "Views/Home/HomeViewController.h"
+#include "Views/Onboarding/Ver1/OnBoardingV1ViewController.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -133,11 +135,11 @@ private Q_SLOTS:
 
         QVERIFY(m_chat.start());
         const QString config = m_dir.filePath(QStringLiteral("config.json"));
-        // No review card: it is a flow of its own.
+        // The review card only where a flow lets it come (the count run down).
         QVERIFY(DesktopRun::writeConfig(
             config, {{QStringLiteral("api_endpoint"), m_chat.url().toString()},
                      {QStringLiteral("rating_config"),
-                      QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":false,"count":99}})")}}));
+                      QStringLiteral(R"({"home":{"enable":false},"call_api":{"enable":true,"count":99}})")}}));
 
         m_platform = std::make_unique<DesktopPlatform>(QSizeF(393, 852));
         AppServices::Dependencies deps;
@@ -195,6 +197,59 @@ private Q_SLOTS:
         m_chat.enqueue(ChatReply::captions(captions));
         runFlow(QStringLiteral("keyboard"));
         expectGeneration(captions, 1, {"Long", "Funny"});
+        backToStart();
+    }
+
+    // The screens and sheets a caption does not pass through, read: the
+    // first start's pages, the settings' screens (icon, networks, caption
+    // service), the share sheet and the privacy page, the review card.
+    void minorScreensRead()
+    {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // As on a first start, over the home screen: "Continue" twice leads home.
+        m_delegate->navigation()->push(new OnBoardingV1ViewController(*m_services), false);
+        QTRY_VERIFY(qobject_cast<OnBoardingV1ViewController *>(m_delegate->navigation()->topViewController()));
+        // The next success shows the review card.
+        m_services->userDefault().ratingConfig.change([](RatingModel &m) {
+            m.didShow = false;
+            m.remainingCount = 0;
+        });
+        const QStringList captions{QStringLiteral("Gulls over the pier."), QStringLiteral("Tide out.")};
+        m_chat.enqueue(ChatReply::captions(captions));
+        const QString logo = m_services->userDefault().idLogo.get();
+        runFlow(QStringLiteral("screens"));
+        QVERIFY(home());
+        QVERIFY(m_services->userDefault().ratingConfig.get().didShow);
+        QCOMPARE(m_chat.requestCount(), 1);
+        // Chosen there by its action, not applied: "Select" was not pressed.
+        QCOMPARE(m_services->userDefault().idLogo.get(), logo);
+        backToStart();
+    }
+
+    // Options, history and settings with the keyboard alone: the audience
+    // sheet, the language sheet's filter, a history entry opened, the
+    // alt-text switch and the app icon changed, Escape back each time.
+    void choicesMadeByKeyboard()
+    {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // An entry to open, whatever ran before.
+        HistoryEntry saved;
+        saved.createdAt = QDateTime::currentDateTimeUtc();
+        saved.optionsText = QStringLiteral("Short · Funny");
+        HistoryCaption caption;
+        caption.text = QStringLiteral("Rope, tide and one loud gull.");
+        saved.captions = {caption};
+        QVERIFY(m_services->history().save(saved));
+        const CaptionOptionModel before = m_services->userDefault().captionOption.get();
+        runFlow(QStringLiteral("choices"));
+        QVERIFY(home());
+        const CaptionOptionModel after = m_services->userDefault().captionOption.get();
+        QVERIFY(after.targetAudienceId != before.targetAudienceId);
+        QCOMPARE(after.countryId, QStringLiteral("jp"));
+        QCOMPARE(after.isAltText, !before.isAltText);
+        QCOMPARE(m_services->userDefault().idLogo.get(), QStringLiteral("AppIcon_2"));
         backToStart();
     }
 };

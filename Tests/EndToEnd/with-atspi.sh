@@ -6,9 +6,14 @@ set -eu
 if [ -z "${QUILLORA_ATSPI_SESSION:-}" ]; then
   QUILLORA_ATSPI_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
+# A runtime folder of its own: the accessibility bus's socket lives there,
+# and two runs at once would otherwise meet on one socket.
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill $launcher 2>/dev/null || true' EXIT
+trap 'kill $launcher 2>/dev/null || true; rm -rf "$runtime"' EXIT
 # Qt looks for the accessibility bus when the application starts.
 i=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

@@ -36,7 +36,9 @@ bool isActionable(const QQuickItem *item)
     if (!isShown(item) || !item->isEnabled())
         return false;
     if (item->inherits("QQuickMouseArea"))
-        return hasHandler(item, {"clicked", "pressed", "released", "doubleClicked", "pressAndHold"});
+        // One that takes no button (a keyboard stop a tap passes through) is no touch target.
+        return item->acceptedMouseButtons() != Qt::NoButton
+               && hasHandler(item, {"clicked", "pressed", "released", "doubleClicked", "pressAndHold"});
     if (item->inherits("QQuickAbstractButton"))
         return true;
     if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))

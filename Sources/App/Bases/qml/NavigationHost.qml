@@ -16,6 +16,22 @@ StackView {
         item.height = Qt.binding(function() { return stack.height })
     }
 
+    // The keyboard goes with the screen in front: a pushed screen takes it
+    // (its own first control, where it names one), and a pop gives it back
+    // to the control that was focused on the screen beneath.
+    property var returnFocus: []
+    function focusScreen(item) {
+        if (!item)
+            return
+        item.forceActiveFocus(Qt.OtherFocusReason)
+        // A screen that names no control of its own starts at its first one.
+        if (item.Window.activeFocusItem === item) {
+            const first = item.nextItemInFocusChain(true)
+            if (first && first !== item)
+                first.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     function settle() {
         if (!stack.busy)
             navigation.transitionFinished()
@@ -27,16 +43,25 @@ StackView {
         target: stack.navigation
         function onPushItem(item, animated) {
             stack.fit(item)
+            stack.returnFocus.push(stack.Window.activeFocusItem)
             stack.push(item, {}, animated ? StackView.PushTransition : StackView.Immediate)
+            stack.focusScreen(item)
             stack.settle()
         }
         function onReplaceItems(items, animated) {
             items.forEach(stack.fit)
             stack.replace(null, items, animated ? StackView.ReplaceTransition : StackView.Immediate)
+            stack.returnFocus = items.slice(0, -1).map(() => null)
+            stack.focusScreen(stack.currentItem)
             stack.settle()
         }
         function onPopItem(animated) {
             stack.pop(animated ? StackView.PopTransition : StackView.Immediate)
+            const back = stack.returnFocus.pop()
+            if (back && back.visible)
+                back.forceActiveFocus(Qt.OtherFocusReason)
+            else
+                stack.focusScreen(stack.currentItem)
             stack.settle()
         }
     }

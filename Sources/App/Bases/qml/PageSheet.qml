@@ -42,6 +42,10 @@ BottomSheet {
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
+            // Read as its words, without the Markdown's marks.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: sheet.markdown.replace(/^#+\s*/gm, "").replace(/[*_`]/g, "")
+            Accessible.ignored: !sheet.visible
             // Links in a bundled page go nowhere by themselves.
             onLinkActivated: (link) => {}
         }

@@ -262,11 +262,6 @@ BaseCollectionViewCell {
                                           : Qt.rgba(255 / 255, 114 / 255, 54 / 255, fixable ? 0.32 : 0.22)
                     border.width: 1
                     border.color: modelData.fits ? Theme.accentGreen : Theme.red
-                    Accessible.role: fixable ? Accessible.Button : Accessible.StaticText
-                    Accessible.name: fixable ? qsTr("Fit for %1").arg(modelData.name) : badge.accessibleName
-                    Accessible.description: fixable ? badge.accessibleName : ""
-                    Accessible.onPressAction: if (fixable) cell.fitTapped(modelData.id)
-                    Accessible.ignored: !badge.visible || !cell.inSight
                     Row {
                         id: badgeRow
                         anchors.centerIn: parent
@@ -293,11 +288,20 @@ BaseCollectionViewCell {
                             color: modelData.fits ? Theme.accentGreen : Theme.red
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: badge.fixable
+                    // A Tab stop each, a fitting one too: the keyboard reads
+                    // what the badge says as a screen reader does.
+                    TapArea {
+                        objectName: "lengthBadgeArea"
+                        role: badge.fixable ? Accessible.Button : Accessible.StaticText
+                        name: badge.fixable ? qsTr("Fit for %1").arg(badge.modelData.name) : badge.accessibleName
+                        description: badge.fixable ? badge.accessibleName : ""
+                        ringRadius: badge.radius
                         cursorShape: badge.fixable ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: cell.fitTapped(modelData.id)
+                        // A tap on a badge that only tells passes to the page beneath.
+                        acceptedButtons: badge.fixable ? Qt.LeftButton : Qt.NoButton
+                        activeFocusOnTab: cell.inSight
+                        Accessible.ignored: !badge.visible || !cell.inSight
+                        onActivated: if (badge.fixable) cell.fitTapped(badge.modelData.id)
                     }
                 }
             }

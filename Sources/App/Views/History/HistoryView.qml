@@ -8,6 +8,8 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // Given the keyboard as it opens, the screen hands it to the search field.
+    onActiveFocusChanged: if (activeFocus) searchField.forceActiveFocus()
 
     Keys.onEscapePressed: event => {
         if (root.controller.confirmingClear)
@@ -45,15 +47,14 @@ BaseScreen {
                 weight: Theme.medium
                 color: Theme.red
                 visible: historyList.count > 0 || root.controller.query.length > 0
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Clear history")
-                Accessible.ignored: !visible
-                Accessible.onPressAction: root.controller.clearTapped()
-                MouseArea {
+                TapArea {
+                    // A finger's size around the word.
+                    anchors.fill: undefined
                     anchors.centerIn: parent
                     width: Math.max(parent.width, 44 * root.k)
                     height: 44 * root.k
-                    onClicked: root.controller.clearTapped()
+                    name: qsTr("Clear history")
+                    onActivated: root.controller.clearTapped()
                 }
             }
         }
@@ -142,14 +143,17 @@ BaseScreen {
                 color: Theme.panel
                 border.width: ListView.isCurrentItem && historyList.activeFocus ? 1 : 0
                 border.color: Theme.primary
-                Accessible.role: Accessible.Button
-                Accessible.name: row.firstCaption + ", " + row.timeText
-                Accessible.ignored: !visible
-                Accessible.onPressAction: root.controller.rowTapped(row.index)
 
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.controller.rowTapped(row.index)
+                // The list moves its highlight with the arrow keys and opens it
+                // with Return: no Tab stop per row, the highlight is the focus.
+                TapArea {
+                    objectName: "historyRowArea"
+                    name: row.firstCaption + ", " + row.timeText
+                    description: row.optionsText
+                    ringRadius: row.radius
+                    activeFocusOnTab: false
+                    Accessible.focused: row.ListView.isCurrentItem && historyList.activeFocus
+                    onActivated: root.controller.rowTapped(row.index)
                 }
 
                 Row {
@@ -193,16 +197,16 @@ BaseScreen {
                     anchors.verticalCenter: strip.verticalCenter
                     width: 20 * root.k
                     height: 20 * root.k
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Delete %1, %2").arg(row.firstCaption).arg(row.timeText)
-                    Accessible.ignored: !visible
-                    Accessible.onPressAction: root.controller.deleteTapped(row.index)
                     AssetImage { anchors.fill: parent; name: "icon_trash" }
-                    MouseArea {
+                    // The Delete key removes the highlighted row: no Tab stop here.
+                    TapArea {
+                        anchors.fill: undefined
                         anchors.centerIn: parent
                         width: 44 * root.k
                         height: 44 * root.k
-                        onClicked: root.controller.deleteTapped(row.index)
+                        activeFocusOnTab: false
+                        name: qsTr("Delete %1, %2").arg(row.firstCaption).arg(row.timeText)
+                        onActivated: root.controller.deleteTapped(row.index)
                     }
                 }
 
@@ -280,7 +284,7 @@ BaseScreen {
             width: resultsPage.width
             y: (resultsPage.contentHeight - height) / 2
             height: preferredHeight
-            onVisibleChanged: if (visible) forceActiveFocus(); else searchField.forceActiveFocus()
+            onVisibleChanged: if (visible) takeFocus(); else searchField.forceActiveFocus()
             regenerateAvailable: root.controller.canRegenerate
             onCloseTapped: root.controller.closeResultsTapped()
             onCopyTapped: page => root.controller.copyCaption(page)

@@ -408,7 +408,13 @@ BaseScreen {
         }
         function onEndEditingRequested() { bgTextView.endEditing() }
         function onLengthMenuRequested() { lengthMenu.open() }
-        function onRatingShown() { ratingEntrance.restart(); ratingPopup.takeFocus() }
+        // The card comes over the results as they open: it takes the keyboard
+        // after them, and gives it back to them when it goes.
+        function onRatingShown() { ratingEntrance.restart(); Qt.callLater(ratingPopup.takeFocus) }
+        function onRatingVisibleChanged() {
+            if (!root.controller.ratingVisible && root.controller.resultsVisible)
+                genarateResultView.takeFocus()
+        }
         function onToastRequested(message) {
             copiedToast.show(message)
             announcer.announce(message)

@@ -6,6 +6,10 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // Escape leaves the screen as its back button does.
+    Keys.onEscapePressed: event => { event.accepted = true; root.controller.backTapped() }
+    // Given the keyboard as it opens, the screen hands it to the icons.
+    onActiveFocusChanged: if (activeFocus) logoCollectionView.forceActiveFocus()
 
     NavHeader {
         id: navHeaderView
@@ -51,11 +55,6 @@ BaseScreen {
                 y: 10
                 width: logoCollectionView.side
                 height: logoCollectionView.side
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: qsTr("App icon %1").arg(index + 1)
-                Accessible.ignored: !visible
-                Accessible.checked: root.controller.selectedIndex === index
-                Accessible.onPressAction: root.controller.itemTapped(index)
 
                 Rectangle {
                     id: logoImage
@@ -87,9 +86,17 @@ BaseScreen {
                     border.color: Theme.text
                     visible: logoCollectionView.activeFocus && root.controller.selectedIndex === index
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.controller.itemTapped(index)
+                // The row holds the keyboard (one Tab stop, the arrows choose):
+                // the chosen icon is the focused one for a screen reader.
+                TapArea {
+                    objectName: "logoChoice"
+                    role: Accessible.RadioButton
+                    name: qsTr("App icon %1").arg(index + 1)
+                    checkable: true
+                    checked: root.controller.selectedIndex === index
+                    activeFocusOnTab: false
+                    Accessible.focused: logoCollectionView.activeFocus && checked
+                    onActivated: root.controller.itemTapped(index)
                 }
             }
         }
@@ -110,12 +117,6 @@ BaseScreen {
         shadowEnabled: true
         shadowRadius: 10
         shadowOffsetY: 5
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Select")
-        Accessible.ignored: !visible
-        Keys.onReturnPressed: root.controller.selectTapped()
-        Keys.onSpacePressed: root.controller.selectTapped()
         onTapped: root.controller.selectTapped()
     }
 }

@@ -55,6 +55,7 @@ FocusScope {
             onLoaded: {
                 item.option = Qt.binding(() => modelData)
                 item.empty = Qt.binding(() => !grid.controller.hasCurrent)
+                item.highlighted = Qt.binding(() => grid.activeFocus && grid.highlighted === index)
                 item.tapped.connect(() => grid.controller.itemTapped(index))
             }
             Rectangle {

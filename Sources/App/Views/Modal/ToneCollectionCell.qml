@@ -8,6 +8,8 @@ Item {
     id: cell
     property var option: ({})
     property bool empty: false
+    // The grid's keyboard highlight is on it: a screen reader is told so.
+    property bool highlighted: false
     signal tapped()
 
 
@@ -69,6 +71,7 @@ Item {
         checked: !!cell.option.current
         name: cell.option.name || ""
         activeFocusOnTab: false
+        Accessible.focused: cell.highlighted
         visible: !cell.empty
         onActivated: cell.tapped()
     }

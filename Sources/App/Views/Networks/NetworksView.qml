@@ -8,6 +8,8 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // Escape leaves the screen as its back button does.
+    Keys.onEscapePressed: event => { event.accepted = true; root.controller.backTapped() }
 
     NavHeader {
         id: navHeader
@@ -69,16 +71,6 @@ BaseScreen {
                             objectName: "networkRow_" + modelData.id
                             width: rowsColumn.width
                             height: Math.max(60, texts.height + 22)
-                            activeFocusOnTab: true
-                            Keys.onSpacePressed: toggle()
-                            Accessible.role: Accessible.CheckBox
-                            Accessible.name: modelData.name
-                            Accessible.ignored: !visible
-                            Accessible.description: modelData.detail
-                            Accessible.checkable: true
-                            Accessible.checked: shown
-                            Accessible.onPressAction: toggle()
-                            Accessible.onToggleAction: toggle()
 
                             Rectangle {
                                 visible: row.index > 0
@@ -87,19 +79,18 @@ BaseScreen {
                                 height: 1
                                 color: Qt.rgba(1, 1, 1, 0.06)
                             }
-                            Rectangle {
-                                visible: row.activeFocus
-                                anchors.fill: parent
-                                anchors.margins: 2
-                                radius: 12
-                                color: "transparent"
-                                border.width: 1
-                                border.color: Theme.primary
-                            }
 
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: row.toggle()
+                            // The whole row is the check box: a tap, Space or
+                            // Return toggles it; the limit field sits above it.
+                            TapArea {
+                                objectName: "networkToggle"
+                                role: Accessible.CheckBox
+                                name: row.modelData.name
+                                description: row.modelData.detail
+                                checkable: true
+                                checked: row.shown
+                                ringRadius: 12
+                                onActivated: row.toggle()
                             }
 
                             Rectangle {

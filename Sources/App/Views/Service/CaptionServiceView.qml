@@ -8,6 +8,8 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // Escape leaves the screen as its back button does.
+    Keys.onEscapePressed: event => { event.accepted = true; root.controller.backTapped() }
 
     function fill() {
         endpointField.text = root.controller.endpoint
@@ -105,17 +107,20 @@ BaseScreen {
                             height: 32 * root.k
                             radius: height / 2
                             color: modelField.text === modelData ? Theme.primary : Theme.panel
-                            Accessible.role: Accessible.Button
-                            Accessible.name: qsTr("Use model %1").arg(modelData)
-                            Accessible.ignored: !visible
-                            Accessible.onPressAction: root.controller.pickModel(modelData)
                             AppText {
                                 id: choiceText
                                 anchors.centerIn: parent
                                 text: parent.modelData
                                 size: 13
                             }
-                            MouseArea { anchors.fill: parent; onClicked: root.controller.pickModel(parent.modelData) }
+                            TapArea {
+                                role: Accessible.RadioButton
+                                name: qsTr("Use model %1").arg(parent.modelData)
+                                checkable: true
+                                checked: modelField.text === parent.modelData
+                                ringRadius: parent.radius
+                                onActivated: root.controller.pickModel(parent.modelData)
+                            }
                         }
                     }
                 }
@@ -194,8 +199,7 @@ BaseScreen {
                 fontSize: 17
                 cornerRadius: 14
                 enabled: !root.controller.testing
-                Accessible.name: qsTr("Test connection")
-                Accessible.ignored: !visible
+                accessibleName: qsTr("Test connection")
                 onTapped: { root.forceActiveFocus(); root.controller.testConnection() }
             }
 

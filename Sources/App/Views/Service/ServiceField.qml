@@ -52,6 +52,13 @@ Column {
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             background: null
             Accessible.name: field.label
+            // Qt Quick gives a password field no name on the accessibility
+            // bus, only its description: the label goes there too. Set after
+            // the field's own, which is its placeholder.
+            function describe() { Accessible.description = echoMode === TextInput.Password ? field.label : placeholderText }
+            Component.onCompleted: describe()
+            onEchoModeChanged: describe()
+            onPlaceholderTextChanged: describe()
             Accessible.ignored: !visible
             onTextEdited: field.edited(text)
             onEditingFinished: field.committed()

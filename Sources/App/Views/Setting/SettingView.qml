@@ -6,6 +6,10 @@ import Quillora
 BaseScreen {
     id: root
     readonly property real k: Theme.k
+    // Escape leaves the screen as its back button does.
+    Keys.onEscapePressed: event => { event.accepted = true; root.controller.backTapped() }
+    // Given the keyboard as it opens, the screen hands it to its list.
+    onActiveFocusChanged: if (activeFocus) settingTableView.forceActiveFocus()
 
     NavHeader {
         id: navHeader

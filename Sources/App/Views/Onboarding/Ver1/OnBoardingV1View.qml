@@ -23,6 +23,7 @@ BaseScreen {
             width: obCollectionView.width
             height: obCollectionView.height
             page: index + 1
+            inSight: index === obCollectionView.currentIndex
             textBottom: continueButton.y - 10 * Theme.k
         }
     }

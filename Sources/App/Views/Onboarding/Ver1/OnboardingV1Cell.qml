@@ -7,6 +7,8 @@ BaseCollectionViewCell {
     property int page: 1
     // Where the page's text must end: above the screen's button, in a short window too.
     property real textBottom: height
+    // The page beside the one shown stays out of the accessibility tree.
+    property bool inSight: true
 
     AssetImage {
         id: thumbImageView
@@ -29,5 +31,8 @@ BaseCollectionViewCell {
         horizontalAlignment: Text.AlignHCenter
         maximumLineCount: 2
         wrapMode: Text.WordWrap
+        Accessible.role: Accessible.Heading
+        Accessible.name: text.replace("\n", " ")
+        Accessible.ignored: !visible || !cell.inSight
     }
 }
