@@ -575,6 +575,7 @@ private Q_SLOTS:
             {"length menu", "lengthMenuBackground", Trailing, nullptr},
             {"photo library", "photoLibraryHeader/iconImageView", Before, "photoLibraryHeader/nameLabel"},
             {"photo library", "browseButton", Trailing, nullptr},
+            {"photo library", "browseButton/buttonSymbol", NotMirrored, nullptr}, // a folder
             {"photo library", "libraryPhoto_*", Leading, nullptr},
             {"mood", "modalHeader/iconImageView", Before, "modalHeader/nameLabel"},
             {"mood", "optionCell_*", Leading, nullptr},
@@ -608,6 +609,7 @@ private Q_SLOTS:
             {"networks", "serverLimitField", Trailing, nullptr},
             {"caption service", "backButton", Leading, nullptr},
             {"caption service", "showKeyButton", Trailing, nullptr},
+            {"caption service", "useAppServiceButton/buttonSymbol", Mirrored, nullptr}, // a u-turn back
             {"history", "backButton", Leading, nullptr},
             {"history", "clearHistoryButton", Trailing, nullptr},
             {"history", "historyRow_0/thumbnailStrip", Leading, nullptr},
@@ -654,9 +656,15 @@ private Q_SLOTS:
                 break;
             }
             case Mirrored:
-            case NotMirrored:
-                QVERIFY2(subject->property("mirror").toBool() == (c.relation == Mirrored && rtl), qPrintable(what + QStringLiteral(": drawn the wrong way")));
+            case NotMirrored: {
+                // An image says so; anything else is drawn turned round when
+                // its left edge lands right of its right one.
+                const QVariant mirror = subject->property("mirror");
+                const bool turned = mirror.isValid() ? mirror.toBool()
+                                                     : subject->mapToScene(QPointF(0, 0)).x() > subject->mapToScene(QPointF(subject->width(), 0)).x();
+                QVERIFY2(turned == (c.relation == Mirrored && rtl), qPrintable(what + QStringLiteral(": drawn the wrong way")));
                 break;
+            }
             case TextLeading:
             case ReadsFromLeft:
                 QVERIFY2(subject->property("effectiveHorizontalAlignment").toInt() == int(rtl && c.relation == TextLeading ? Qt::AlignRight : Qt::AlignLeft),

@@ -40,6 +40,7 @@ FocusScope {
         anchors.centerIn: parent
         spacing: 6 * Theme.k
         SymbolIcon {
+            objectName: "buttonSymbol"
             visible: root.symbol.length > 0
             symbol: root.symbol
             iconSize: 18
