@@ -368,6 +368,12 @@ def tab_to(name, limit=25, role=None):
     raise SystemExit(f"Tab never reached '{name}': {passed}")
 
 
+def shoot(name):
+    """Asks the test for a screenshot of the window as it is now."""
+    print("SHOOT", name, flush=True)
+    pump(0.4)
+
+
 def keyboard_flow():
     order = tab_to("Generate Caption", limit=20)
     expected = ["History", "Settings", "Add photos", "Add detail", "Emojis", "Hashtags", "Length", "Mood",
@@ -375,6 +381,11 @@ def keyboard_flow():
     if [n for n in order if n in expected] != expected[expected.index(order[0]):] and order[:len(expected)] != expected:
         problem(f"Tab order is not the screen's: {order}")
     print("TAB ORDER:", order, flush=True)
+    # The ring where the focus is, on a switch and on an option row.
+    tab_to("Emojis")
+    shoot("focus-ring-switch")
+    tab_to("Length")
+    shoot("focus-ring-option-row")
 
     # The library sheet: Return opens it with the focus on the photos, Return picks one.
     tab_to("Add photos")

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,9 +73,15 @@ class TestAccessibility : public QObject
         flow.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(QUILLORA_ATSPI_FLOW), mode, QString::number(QCoreApplication::applicationPid())});
         // Its lines as they come: a stuck step shows where it stopped.
-        QObject::connect(&flow, &QProcess::readyRead, &flow, [&flow] {
-            while (flow.canReadLine())
-                qInfo("%s", flow.readLine().trimmed().constData());
+        // "SHOOT <name>": the window as it is now, where screenshots are asked for.
+        QObject::connect(&flow, &QProcess::readyRead, &flow, [this, &flow] {
+            while (flow.canReadLine()) {
+                const QByteArray line = flow.readLine().trimmed();
+                qInfo("%s", line.constData());
+                const QString dir = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
+                if (line.startsWith("SHOOT ") && !dir.isEmpty() && QDir().mkpath(dir))
+                    window()->grabWindow().save(QDir(dir).filePath(QString::fromUtf8(line.mid(6)) + QStringLiteral(".png")));
+            }
         });
         QVERIFY2(flow.waitForStarted(), "python3 with pyatspi (scripts/deps.sh test)");
         // An event loop of its own, not QTRY's polling: every question the
@@ -197,6 +204,18 @@ private Q_SLOTS:
         m_chat.enqueue(ChatReply::captions(captions));
         runFlow(QStringLiteral("keyboard"));
         expectGeneration(captions, 1, {"Long", "Funny"});
+
+        // The ring is the keyboard's: a click hides it, the next Tab brings it back.
+        const auto ring = [this] {
+            QQuickItem *focused = window()->activeFocusItem();
+            auto *item = focused ? focused->findChild<QQuickItem *>(QStringLiteral("focusRing")) : nullptr;
+            return item && item->isVisible();
+        };
+        QTRY_VERIFY(ring());
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 367)); // "Writing Options"
+        QTRY_VERIFY(!ring());
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY(ring());
         backToStart();
     }
 

@@ -31,8 +31,9 @@ FocusScope {
         radius: height / 2
         color: root.outlined ? "transparent" : Theme.primary
         opacity: area.pressed ? 0.8 : 1
-        border.width: root.activeFocus ? 2 : root.outlined ? 1 : 0
-        border.color: root.outlined && !root.activeFocus ? Theme.primary : Theme.text
+        readonly property bool ring: root.activeFocus && KeyboardFocus.shown
+        border.width: ring ? 3 : root.outlined ? 1 : 0
+        border.color: root.outlined && !ring ? Theme.primary : Theme.text
     }
 
     Row {

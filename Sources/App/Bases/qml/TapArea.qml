@@ -46,8 +46,9 @@ MouseArea {
         anchors.margins: -3
         radius: area.ringRadius
         color: "transparent"
-        border.width: 2
+        border.width: 3
         border.color: Theme.text
-        visible: area.activeFocus
+        // For the keyboard only: a tap or a click leaves no ring behind.
+        visible: area.activeFocus && KeyboardFocus.shown
     }
 }

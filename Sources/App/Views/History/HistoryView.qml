@@ -141,7 +141,7 @@ BaseScreen {
                 height: 128 * root.k
                 radius: 18 * root.k
                 color: Theme.panel
-                border.width: ListView.isCurrentItem && historyList.activeFocus ? 1 : 0
+                border.width: ListView.isCurrentItem && historyList.activeFocus && KeyboardFocus.shown ? 2 : 0
                 border.color: Theme.primary
 
                 // The list moves its highlight with the arrow keys and opens it

@@ -84,7 +84,7 @@ BaseScreen {
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.text
-                    visible: logoCollectionView.activeFocus && root.controller.selectedIndex === index
+                    visible: logoCollectionView.activeFocus && KeyboardFocus.shown && root.controller.selectedIndex === index
                 }
                 // The row holds the keyboard (one Tab stop, the arrows choose):
                 // the chosen icon is the focused one for a screen reader.
