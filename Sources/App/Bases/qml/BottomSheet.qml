@@ -56,11 +56,24 @@ Drawer {
         finished = false
         returnFocus = sheet.parent ? sheet.parent.Window.activeFocusItem : null
     }
+    // While the sheet slides away something else may have taken the keyboard
+    // (results a fast service wrote, an alert): that one keeps it.
+    function keyboardStillLeftHere() {
+        const window = sheet.parent ? sheet.parent.Window.window : null
+        const now = window ? window.activeFocusItem : null
+        if (!now || now === window.contentItem)
+            return true
+        // The popup's own item holds its background and content.
+        const popupItem = sheet.contentItem ? sheet.contentItem.parent : null
+        for (let item = now; item; item = item.parent)
+            if (item === popupItem)
+                return true
+        return false
+    }
     onClosed: {
-        if (returnFocus) {
+        if (returnFocus && keyboardStillLeftHere())
             returnFocus.forceActiveFocus()
-            returnFocus = null
-        }
+        returnFocus = null
         if (!finished)
             dismissed()
     }
