@@ -89,19 +89,21 @@ QString UiLanguage::install(QCoreApplication &app)
         return language;
     }
     QCoreApplication::installTranslator(translator);
+    // The pseudo-locale is for our own texts only: Qt's stay English and
+    // numbers keep the locale's.
+    if (language == QLatin1String("en_XA"))
+        return language;
     // Qt's own texts (a file dialog's buttons, a network error the service
     // reply carries) in the same language, from the desktop's Qt translations
     // when they are installed; without them those few texts stay English.
-    if (language != QLatin1String("en_XA")) {
-        auto *qtTexts = new QTranslator(&app);
-        if (qtTexts->load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qtTexts);
-        else
-            delete qtTexts;
-    }
+    auto *qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QStringLiteral("qt_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
     // Numbers and dates in the language of the texts when the locale says
     // nothing of its own ("C", as LANGUAGE=de with LANG=C).
-    if (numbersHaveNoLocale() && language != QLatin1String("en_XA"))
+    if (numbersHaveNoLocale())
         QLocale::setDefault(QLocale(language));
     return language;
 }
